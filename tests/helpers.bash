@@ -1,0 +1,79 @@
+# Shared by the suites. HELLO names the program under test; CTest sets it.
+# shellcheck shell=bash
+: "${HELLO:?HELLO must name the program under test}"
+
+# Every run is bounded, so a program that waits fails instead of hanging.
+limit=10
+
+setup() {
+    out=$BATS_TEST_TMPDIR/out
+    err=$BATS_TEST_TMPDIR/err
+    greeting=$BATS_TEST_TMPDIR/greeting
+    printf 'hello\nhello\nhello\n' >"$greeting"
+    : >"$BATS_TEST_TMPDIR/nothing"
+}
+
+# Messages go to standard error: some cases send standard output elsewhere.
+fail_case() {
+    printf '%s\n' "$@" >&2
+    return 1
+}
+
+# A short name for the command of a case; some have thousands of arguments.
+label() {
+    local words="$*"
+    printf '%s' "${words:0:100}"
+}
+
+# assert_status EXPECTED SEEN CASE...
+assert_status() {
+    local expected=$1 seen=$2
+    shift 2
+    [[ $seen == "$expected" ]] ||
+        fail_case "$(label "$@"): expected exit status $expected, saw $seen" \
+            "standard error was:" "$(cat "$err" 2>/dev/null)"
+}
+
+# assert_bytes WHAT FILE EXPECTED_FILE CASE...: FILE holds exactly the bytes of EXPECTED_FILE.
+assert_bytes() {
+    local what=$1 file=$2 expected=$3
+    shift 3
+    cmp -s "$file" "$expected" ||
+        fail_case "$(label "$@"): $what differs" \
+            "expected:" "$(od -An -c "$expected")" \
+            "saw:" "$(od -An -c "$file")"
+}
+
+# assert_greets CMD...: CMD writes exactly the greeting to standard output,
+# nothing to standard error, and exits with status 0.
+assert_greets() {
+    local status=0
+    timeout "$limit" "$@" >"$out" 2>"$err" || status=$?
+    assert_status 0 "$status" "$@"
+    assert_bytes "standard output" "$out" "$greeting" "$@"
+    assert_bytes "standard error" "$err" "$BATS_TEST_TMPDIR/nothing" "$@"
+}
+
+# assert_write_error REASON CMD...: with standard output as the caller has
+# set it up, CMD exits with status 1 after one diagnostic line giving REASON.
+assert_write_error() {
+    local reason=$1 status=0
+    shift
+    timeout "$limit" "$@" 2>"$err" || status=$?
+    assert_status 1 "$status" "$@"
+    printf 'hello: write error: %s\n' "$reason" >"$BATS_TEST_TMPDIR/diagnostic"
+    assert_bytes "standard error" "$err" "$BATS_TEST_TMPDIR/diagnostic" "$@"
+}
+
+# Opens descriptor $gone for writing on a pipe whose reader has already gone,
+# so a write to it fails every time, without a race.
+open_pipe_without_reader() {
+    local fifo=$BATS_TEST_TMPDIR/fifo reader
+    mkfifo "$fifo"
+    # Opening for reading and writing does not block; it holds the read end
+    # just long enough to open the write end.
+    exec {reader}<>"$fifo"
+    # shellcheck disable=SC2034 # the caller writes to it
+    exec {gone}>"$fifo"
+    exec {reader}<&-
+}

@@ -1,0 +1,30 @@
+#!/usr/bin/env bats
+# A greeting that cannot be written is reported, and the run fails.
+
+# shellcheck source=helpers.bash
+source "$BATS_TEST_DIRNAME/helpers.bash"
+
+@test "a failed write is reported with its reason and exits 1" {
+    assert_write_error "Bad file descriptor" "$HELLO" >&-
+    assert_write_error "No space left on device" "$HELLO" >/dev/full
+    assert_write_error "Bad file descriptor" "$HELLO" 1</dev/null
+}
+
+@test "a reader that has gone, with SIGPIPE ignored, is reported as a broken pipe" {
+    open_pipe_without_reader
+    assert_write_error "Broken pipe" env --ignore-signal=PIPE "$HELLO" 1>&"$gone"
+}
+
+@test "a reader that has gone, with SIGPIPE at its default, ends the run by SIGPIPE" {
+    local status=0
+    open_pipe_without_reader
+    timeout "$limit" env --default-signal=PIPE "$HELLO" 1>&"$gone" 2>"$err" || status=$?
+    assert_status $((128 + $(kill -l PIPE))) "$status" "$HELLO to a pipe without a reader"
+    assert_bytes "standard error" "$err" "$BATS_TEST_TMPDIR/nothing" "$HELLO to a pipe without a reader"
+}
+
+@test "with standard output and standard error both closed it still exits 1" {
+    local status=0
+    timeout "$limit" "$HELLO" >&- 2>&- || status=$?
+    assert_status 1 "$status" "$HELLO >&- 2>&-"
+}
