@@ -1,0 +1,14 @@
+// The least a greeting can cost: three writes straight to descriptor 1, no
+// streams, linked statically. The benchmark measures hello against it.
+#include <unistd.h>
+
+int main()
+{
+    if (write(1, "hello\n", 6) != 6)
+        return 1;
+    if (write(1, "hello\n", 6) != 6)
+        return 1;
+    if (write(1, "hello\n", 6) != 6)
+        return 1;
+    return 0;
+}
