@@ -1,6 +1,6 @@
 #!/usr/bin/env bats
-# Each line is handed to standard output in a write of its own, and standard
-# input is never touched. Traced with strace.
+# Each line is handed to standard output in a write of its own, whatever
+# standard output is, and standard input is never touched. Traced with strace.
 
 # shellcheck source=helpers.bash
 source "$BATS_TEST_DIRNAME/helpers.bash"
@@ -10,16 +10,18 @@ setup_file() {
         skip "strace is not installed (Debian package strace): system calls cannot be traced"
 }
 
-# traced SINK: runs the program under strace, with input on offer, tracing
-# what it reads and writes to $BATS_TEST_TMPDIR/trace.SINK.
+# traced SINK: the command that runs the program under strace, with input on
+# offer, tracing what it reads and writes to $BATS_TEST_TMPDIR/trace.SINK.
 traced() {
-    timeout "$limit" strace -qq -o "$BATS_TEST_TMPDIR/trace.$1" \
+    printf '%q ' timeout "$limit" strace -qq -o "$BATS_TEST_TMPDIR/trace.$1" \
         -e trace=read,readv,pread64,preadv,preadv2,write,writev,pwrite64,pwritev,pwritev2,sendfile,splice \
-        "$HELLO" </dev/zero
+        "$HELLO"
+    printf '</dev/zero'
 }
 
-# check_writes SINK: the trace shows three writes of one line each to
-# descriptor 1 and no read of descriptor 0, and the sink got the greeting.
+# check_writes SINK EXPECTED_FILE: the trace shows three writes of one line
+# each to descriptor 1 and no read of descriptor 0, and the sink received the
+# bytes of EXPECTED_FILE.
 check_writes() {
     local sink=$1 trace=$BATS_TEST_TMPDIR/trace.$1 writes reads
     local expected=$'write(1, "hello\\n", 6) = 6\nwrite(1, "hello\\n", 6) = 6\nwrite(1, "hello\\n", 6) = 6'
@@ -30,17 +32,24 @@ check_writes() {
             "saw:" "$writes"
     [[ -z $reads ]] ||
         fail_case "to a $sink: expected no read of descriptor 0, saw:" "$reads"
-    assert_bytes "what the $sink received" "$out" "$greeting" "$HELLO to a $sink"
+    assert_bytes "what the $sink received" "$out" "$2" "$HELLO to a $sink"
 }
 
 @test "each line is written on its own and standard input is not read" {
     local statuses status=0
-    traced file >"$out" || status=$?
+    bash -c "$(traced file)" >"$out" || status=$?
     assert_status 0 "$status" "$HELLO to a file, traced"
-    check_writes file
+    check_writes file "$greeting"
 
-    traced pipe | cat >"$out"
+    bash -c "$(traced pipe)" | cat >"$out"
     statuses="${PIPESTATUS[*]}"
     assert_status "0 0" "$statuses" "$HELLO to a pipe, traced"
-    check_writes pipe
+    check_writes pipe "$greeting"
+
+    # The terminal turns each line feed into a carriage return and line feed.
+    status=0
+    script -qec "$(traced terminal)" /dev/null </dev/null >"$out" || status=$?
+    assert_status 0 "$status" "$HELLO to a terminal, traced"
+    printf 'hello\r\nhello\r\nhello\r\n' >"$BATS_TEST_TMPDIR/on-terminal"
+    check_writes terminal "$BATS_TEST_TMPDIR/on-terminal"
 }
