@@ -11,6 +11,11 @@ setup() {
     greeting=$BATS_TEST_TMPDIR/greeting
     printf 'hello\nhello\nhello\n' >"$greeting"
     : >"$BATS_TEST_TMPDIR/nothing"
+    # A suite that needs a tool defines prerequisites, which skips each case
+    # where the tool is missing.
+    if declare -F prerequisites >/dev/null; then
+        prerequisites
+    fi
 }
 
 # Messages go to standard error: some cases send standard output elsewhere.

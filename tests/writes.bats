@@ -5,7 +5,7 @@
 # shellcheck source=helpers.bash
 source "$BATS_TEST_DIRNAME/helpers.bash"
 
-setup_file() {
+prerequisites() {
     command -v strace >/dev/null ||
         skip "strace is not installed (Debian package strace): system calls cannot be traced"
 }
