@@ -12,8 +12,11 @@ prerequisites() {
 
 # traced SINK: the command that runs the program under strace, with input on
 # offer, tracing what it reads and writes to $BATS_TEST_TMPDIR/trace.SINK.
+# LeakSanitizer cannot work under ptrace, so a sanitized build is traced
+# without it; the other suites check for leaks.
 traced() {
-    printf '%q ' timeout "$limit" strace -qq -o "$BATS_TEST_TMPDIR/trace.$1" \
+    printf '%q ' timeout "$limit" env "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+        strace -qq -o "$BATS_TEST_TMPDIR/trace.$1" \
         -e trace=read,readv,pread64,preadv,preadv2,write,writev,pwrite64,pwritev,pwritev2,sendfile,splice \
         "$HELLO"
     printf '</dev/zero'
