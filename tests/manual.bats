@@ -1,0 +1,32 @@
+#!/usr/bin/env bats
+# The manual page is clean roff, has the sections a reader looks for, and
+# names the version being built. HELLO_MANUAL and HELLO_VERSION come from CTest.
+
+# shellcheck source=helpers.bash
+source "$BATS_TEST_DIRNAME/helpers.bash"
+
+: "${HELLO_MANUAL:?HELLO_MANUAL must name the manual page}"
+
+prerequisites() {
+    command -v groff >/dev/null ||
+        skip "groff is not installed (Debian package groff-base): the manual page cannot be checked"
+}
+
+@test "groff finds nothing to warn of" {
+    local status=0
+    groff -man -ww -z "$HELLO_MANUAL" >"$out" 2>&1 || status=$?
+    assert_status 0 "$status" groff -man -ww -z "$HELLO_MANUAL"
+    assert_bytes "what groff printed" "$out" "$BATS_TEST_TMPDIR/nothing" groff -man -ww -z "$HELLO_MANUAL"
+}
+
+@test "man shows it with the usual sections and this version" {
+    local page section
+    command -v man >/dev/null || skip "man is not installed (Debian package man-db)"
+    page=$(MANPAGER=cat MANWIDTH=80 man -l "$HELLO_MANUAL")
+    for section in NAME SYNOPSIS DESCRIPTION 'EXIT STATUS' EXAMPLES; do
+        grep -qx "$section" <<<"$page" ||
+            fail_case "expected a section $section in $HELLO_MANUAL, saw:" "$page"
+    done
+    grep -Eq "^hello $HELLO_VERSION " <<<"$page" ||
+        fail_case "expected the page to name version $HELLO_VERSION in its footer, saw:" "$(tail -n 1 <<<"$page")"
+}
