@@ -70,6 +70,14 @@ assert_write_error() {
     assert_bytes "standard error" "$err" "$BATS_TEST_TMPDIR/diagnostic" "$@"
 }
 
+# assert_stripped FILE: FILE has no symbol table (where readelf can tell).
+assert_stripped() {
+    local symtab
+    command -v readelf >/dev/null || return 0
+    symtab=$(readelf -SW "$1" | grep ' \.symtab ') || return 0
+    fail_case "expected $1 to be stripped, saw a symbol table:" "$symtab"
+}
+
 # Opens descriptor $gone for writing on a pipe whose reader has already gone,
 # so a write to it fails every time, without a race.
 open_pipe_without_reader() {

@@ -16,8 +16,5 @@ source "$BATS_TEST_DIRNAME/helpers.bash"
     assert_bytes "the installed manual page" "$prefix/share/man/man1/hello.1" "$HELLO_MANUAL" \
         "$prefix/share/man/man1/hello.1"
     assert_greets "$prefix/bin/hello"
-    if command -v readelf >/dev/null && readelf -SW "$prefix/bin/hello" | grep -q ' \.symtab '; then
-        fail_case "expected --strip to remove the symbol table of bin/hello, saw:" \
-            "$(readelf -SW "$prefix/bin/hello" | grep ' \.symtab ')"
-    fi
+    assert_stripped "$prefix/bin/hello"
 }

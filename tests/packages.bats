@@ -37,12 +37,13 @@ assert_lists() {
         "hello-$HELLO_VERSION-Linux/bin/hello" "hello-$HELLO_VERSION-Linux/share/man/man1/hello.1"
 }
 
-@test "the Debian package installs /usr/bin/hello and its manual page, which work" {
+@test "the Debian package installs a stripped /usr/bin/hello and its manual page, which work" {
     local root=$BATS_TEST_TMPDIR/root
     assert_lists "the Debian package" "$(dpkg-deb -c "$deb" | awk '{print $NF}')" \
         ./usr/bin/hello ./usr/share/man/man1/hello.1
     dpkg-deb -x "$deb" "$root"
     assert_greets "$root/usr/bin/hello"
+    assert_stripped "$root/usr/bin/hello"
     assert_bytes "the packaged manual page" "$root/usr/share/man/man1/hello.1" "$HELLO_MANUAL" "$deb"
 }
 
