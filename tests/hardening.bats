@@ -6,8 +6,7 @@
 source "$BATS_TEST_DIRNAME/helpers.bash"
 
 prerequisites() {
-    command -v readelf >/dev/null ||
-        skip "readelf is not installed (Debian package binutils): the binary cannot be read"
+    needs readelf binutils "the binary cannot be read"
 }
 
 # elf_shows WHAT OPTION PATTERN: readelf OPTION prints a line of the binary

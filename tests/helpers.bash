@@ -18,6 +18,12 @@ setup() {
     fi
 }
 
+# needs COMMAND PACKAGE WHAT: skips the case, saying WHAT cannot be done,
+# where COMMAND (from the Debian package PACKAGE) is not installed.
+needs() {
+    command -v "$1" >/dev/null || skip "$1 is not installed (Debian package $2): $3"
+}
+
 # Messages go to standard error: some cases send standard output elsewhere.
 fail_case() {
     printf '%s\n' "$@" >&2

@@ -8,8 +8,7 @@ source "$BATS_TEST_DIRNAME/helpers.bash"
 : "${HELLO_MANUAL:?HELLO_MANUAL must name the manual page}"
 
 prerequisites() {
-    command -v groff >/dev/null ||
-        skip "groff is not installed (Debian package groff-base): the manual page cannot be checked"
+    needs groff groff-base "the manual page cannot be checked"
 }
 
 @test "groff finds nothing to warn of" {
@@ -21,7 +20,7 @@ prerequisites() {
 
 @test "man shows it with the usual sections and this version" {
     local page section
-    command -v man >/dev/null || skip "man is not installed (Debian package man-db)"
+    needs man man-db "the page cannot be shown as man shows it"
     page=$(MANPAGER=cat MANWIDTH=80 man -l "$HELLO_MANUAL")
     for section in NAME SYNOPSIS DESCRIPTION 'EXIT STATUS' EXAMPLES; do
         grep -qx "$section" <<<"$page" ||

@@ -6,8 +6,7 @@
 source "$BATS_TEST_DIRNAME/helpers.bash"
 
 prerequisites() {
-    command -v dpkg-deb >/dev/null ||
-        skip "dpkg-deb is not installed (Debian package dpkg): the Debian package cannot be read"
+    needs dpkg-deb dpkg "the Debian package cannot be read"
 }
 
 setup_file() {

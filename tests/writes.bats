@@ -6,8 +6,7 @@
 source "$BATS_TEST_DIRNAME/helpers.bash"
 
 prerequisites() {
-    command -v strace >/dev/null ||
-        skip "strace is not installed (Debian package strace): system calls cannot be traced"
+    needs strace strace "system calls cannot be traced"
 }
 
 # traced SINK: the command that runs the program under strace, with input on
