@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 the hello developers
+// SPDX-License-Identifier: MIT
+
 #include <cerrno>
 #include <cstring>
 #include <iostream>

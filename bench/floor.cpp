@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 the hello developers
+// SPDX-License-Identifier: MIT
+
 // The least a greeting can cost: three writes straight to descriptor 1, no
 // streams, linked statically. The benchmark measures hello against it.
 #include <unistd.h>

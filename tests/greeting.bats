@@ -1,4 +1,6 @@
 #!/usr/bin/env bats
+# SPDX-FileCopyrightText: 2026 the hello developers
+# SPDX-License-Identifier: MIT
 # The greeting is the same however the program is started.
 
 # shellcheck source=helpers.bash

@@ -1,4 +1,6 @@
 #!/usr/bin/env bats
+# SPDX-FileCopyrightText: 2026 the hello developers
+# SPDX-License-Identifier: MIT
 # The binary carries the hardening that the build asks the linker for, read
 # off the ELF file itself.
 

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 the hello developers
+# SPDX-License-Identifier: MIT
 # Shared by the suites. HELLO names the program under test; CTest sets it.
 # shellcheck shell=bash
 : "${HELLO:?HELLO must name the program under test}"

@@ -1,4 +1,6 @@
 #!/usr/bin/env bats
+# SPDX-FileCopyrightText: 2026 the hello developers
+# SPDX-License-Identifier: MIT
 # The same sources build the same binary, byte for byte, wherever they are.
 # HELLO_SOURCE_DIR, HELLO_SETTINGS (the settings of the build under test, as a
 # CMake cache script), HELLO_GENERATOR and CMAKE come from CTest.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bats
+# SPDX-FileCopyrightText: 2026 the hello developers
+# SPDX-License-Identifier: MIT
 # A greeting that cannot be written is reported, and the run fails.
 
 # shellcheck source=helpers.bash

@@ -1,4 +1,6 @@
 #!/usr/bin/env bats
+# SPDX-FileCopyrightText: 2026 the hello developers
+# SPDX-License-Identifier: MIT
 # Each line is handed to standard output in a write of its own, whatever
 # standard output is, and standard input is never touched. Traced with strace.
 
