@@ -1,6 +1,9 @@
 #!/usr/bin/env bats
+# SPDX-FileCopyrightText: 2026 the hello developers
+# SPDX-License-Identifier: MIT
 # The manual page is clean roff, has the sections a reader looks for, and
-# names the version being built. HELLO_MANUAL and HELLO_VERSION come from CTest.
+# names the version being built. HELLO_MANUAL and HELLO_VERSION come from CTest,
+# or from the installed package's tests.
 
 # shellcheck source=helpers.bash
 source "$BATS_TEST_DIRNAME/helpers.bash"
@@ -12,8 +15,10 @@ prerequisites() {
 }
 
 @test "groff finds nothing to warn of" {
-    local status=0
-    groff -man -ww -z "$HELLO_MANUAL" >"$out" 2>&1 || status=$?
+    local status=0 page=$BATS_TEST_TMPDIR/page
+    # An installed page may be compressed.
+    zcat -f "$HELLO_MANUAL" >"$page"
+    groff -man -ww -z "$page" >"$out" 2>&1 || status=$?
     assert_status 0 "$status" groff -man -ww -z "$HELLO_MANUAL"
     assert_bytes "what groff printed" "$out" "$BATS_TEST_TMPDIR/nothing" groff -man -ww -z "$HELLO_MANUAL"
 }

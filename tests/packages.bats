@@ -1,71 +1,47 @@
 #!/usr/bin/env bats
-# CPack makes a tarball and a Debian package of what installing gives. CPACK,
-# HELLO_BUILD_DIR and HELLO_VERSION come from CTest.
+# SPDX-FileCopyrightText: 2026 the hello developers
+# SPDX-License-Identifier: MIT
+# CPack makes a relocatable tarball of what installing gives, and debian/
+# agrees with the build on the version and with the sources on the license.
+# CPACK, HELLO_BUILD_DIR, HELLO_SOURCE_DIR and HELLO_VERSION come from CTest.
 
 # shellcheck source=helpers.bash
 source "$BATS_TEST_DIRNAME/helpers.bash"
 
-prerequisites() {
-    needs dpkg-deb dpkg "the Debian package cannot be read"
+@test "the tarball holds a stripped hello that works, its manual page and the license" {
+    local status=0 top=hello-$HELLO_VERSION-Linux listing
+    (cd "$BATS_TEST_TMPDIR" &&
+        "$CPACK" --config "$HELLO_BUILD_DIR/CPackConfig.cmake" -G TGZ -B packages) >"$out" 2>&1 ||
+        status=$?
+    assert_status 0 "$status" cpack -G TGZ
+    listing=$(tar -tzf "$BATS_TEST_TMPDIR/packages/$top.tar.gz" | grep -v '/$' | sort)
+    [[ $listing == "$top/bin/hello"$'\n'"$top/share/doc/hello/LICENSE"$'\n'"$top/share/man/man1/hello.1" ]] ||
+        fail_case "expected the tarball to hold bin/hello, share/doc/hello/LICENSE and share/man/man1/hello.1, saw:" \
+            "$listing"
+    tar -C "$BATS_TEST_TMPDIR" -xzf "$BATS_TEST_TMPDIR/packages/$top.tar.gz"
+    assert_greets "$BATS_TEST_TMPDIR/$top/bin/hello"
+    assert_stripped "$BATS_TEST_TMPDIR/$top/bin/hello"
+    assert_bytes "the packaged license" "$BATS_TEST_TMPDIR/$top/share/doc/hello/LICENSE" \
+        "$HELLO_SOURCE_DIR/LICENSES/MIT.txt" "the tarball"
 }
 
-setup_file() {
-    command -v dpkg-deb >/dev/null || return 0
-    # Both packages are made once, for every test of the file.
-    (cd "$BATS_FILE_TMPDIR" &&
-        "$CPACK" --config "$HELLO_BUILD_DIR/CPackConfig.cmake" -G "TGZ;DEB" -B packages) \
-        >"$BATS_FILE_TMPDIR/cpack.log" 2>&1 ||
-        fail_case "cpack failed:" "$(cat "$BATS_FILE_TMPDIR/cpack.log")"
-    export deb tarball
-    deb=$BATS_FILE_TMPDIR/packages/hello_${HELLO_VERSION}_$(dpkg --print-architecture).deb
-    tarball=$BATS_FILE_TMPDIR/packages/hello-$HELLO_VERSION-Linux.tar.gz
+@test "debian/changelog releases the version being built" {
+    local version
+    needs dpkg-parsechangelog dpkg-dev "debian/changelog cannot be read"
+    version=$(dpkg-parsechangelog -l "$HELLO_SOURCE_DIR/debian/changelog" -S Version)
+    [[ $version == "$HELLO_VERSION" ]] ||
+        fail_case "expected debian/changelog to release $HELLO_VERSION, as project(VERSION) says, saw $version"
 }
 
-# assert_lists WHAT LISTING ENTRY...: each ENTRY is a line of LISTING.
-assert_lists() {
-    local what=$1 listing=$2 entry
-    shift 2
-    for entry; do
-        grep -qxF "$entry" <<<"$listing" ||
-            fail_case "expected $what to hold $entry, saw:" "$listing"
-    done
-}
-
-@test "the tarball holds the program and its manual page" {
-    assert_lists "the tarball" "$(tar -tzf "$tarball")" \
-        "hello-$HELLO_VERSION-Linux/bin/hello" "hello-$HELLO_VERSION-Linux/share/man/man1/hello.1"
-}
-
-@test "the Debian package installs a stripped /usr/bin/hello and its manual page, which work" {
-    local root=$BATS_TEST_TMPDIR/root
-    assert_lists "the Debian package" "$(dpkg-deb -c "$deb" | awk '{print $NF}')" \
-        ./usr/bin/hello ./usr/share/man/man1/hello.1
-    dpkg-deb -x "$deb" "$root"
-    assert_greets "$root/usr/bin/hello"
-    assert_stripped "$root/usr/bin/hello"
-    assert_bytes "the packaged manual page" "$root/usr/share/man/man1/hello.1" "$HELLO_MANUAL" "$deb"
-}
-
-@test "the Debian package names itself, its version, its maintainer and what it does" {
-    local control
-    control=$(dpkg-deb -f "$deb")
-    assert_lists "the control fields" "$control" "Package: hello" "Version: $HELLO_VERSION"
-    grep -Eq '^Maintainer: .+ <[^@ ]+@[^@ ]+>$' <<<"$control" ||
-        fail_case "expected a Maintainer field with a name and an address, saw:" "$control"
-    grep -Eq '^Description: .+' <<<"$control" ||
-        fail_case "expected a one-line Description, saw:" "$control"
-}
-
-@test "the Debian package depends on what the binary links, and on nothing else" {
-    local needed depends
-    needed=$(readelf -dW "$HELLO" | grep '(NEEDED)') || true
-    depends=$(dpkg-deb -f "$deb" Depends)
-    if [[ -z $needed ]]; then
-        [[ -z $depends ]] ||
-            fail_case "expected no dependencies for a binary that links no library, saw: $depends"
-    else
-        [[ $depends == *libc6* ]] ||
-            fail_case "expected the dependencies to name libc6 for a binary that links:" "$needed" \
-                "saw: $depends"
-    fi
+@test "debian/copyright states the copyright and license that the files do" {
+    local stated expected
+    stated=$(cd "$HELLO_SOURCE_DIR" &&
+        grep -rhE --exclude-dir=build --exclude-dir=.git --exclude-dir='obj-*' \
+            '^[^[:alnum:]]*SPDX-(FileCopyrightText|License-Identifier): ' . |
+        sed 's/^[^[:alnum:]]*//' | sort -u)
+    expected=$(sed -n 's/^Copyright: /SPDX-FileCopyrightText: /p; s/^License: \(.*\)$/SPDX-License-Identifier: \1/p' \
+        "$HELLO_SOURCE_DIR/debian/copyright" | sort -u)
+    [[ $stated == "$expected" ]] ||
+        fail_case "expected the files' SPDX lines to be what debian/copyright states:" "$expected" \
+            "saw:" "$stated"
 }
