@@ -39,3 +39,16 @@ elf_shows() {
     # the header the kernel may make the stack executable.
     elf_shows "given a stack that is readable and writable only" -l '^ *GNU_STACK( +0x[0-9a-f]+){5} +RW +'
 }
+
+@test "its own code checks the stack canary and marks its entry for control-flow protection" {
+    local code
+    needs objdump binutils "the binary cannot be disassembled"
+    readelf -SW "$HELLO" | grep -q ' \.symtab ' || skip "$HELLO is stripped, so main cannot be found in it"
+    code=$(objdump -d --no-show-raw-insn --disassemble=main "$HELLO" | sed -n '/<main>:$/,$p')
+    # The first instruction of main, after its label.
+    sed -n 2p <<<"$code" | grep -q 'endbr64' ||
+        fail_case "expected main to begin with endbr64, as -fcf-protection makes it, saw:" "$code"
+    grep -q '%fs:0x28' <<<"$code" ||
+        fail_case "expected main to load the stack canary from %fs:0x28, as the stack protector makes it, saw:" \
+            "$code"
+}

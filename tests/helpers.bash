@@ -74,6 +74,14 @@ assert_write_error() {
     shift
     timeout "$limit" "$@" 2>"$err" || status=$?
     assert_status 1 "$status" "$@"
+    assert_diagnostic "$reason" "$@"
+}
+
+# assert_diagnostic REASON CASE...: standard error, kept in $err, is the one
+# diagnostic line giving REASON.
+assert_diagnostic() {
+    local reason=$1
+    shift
     printf 'hello: write error: %s\n' "$reason" >"$BATS_TEST_TMPDIR/diagnostic"
     assert_bytes "standard error" "$err" "$BATS_TEST_TMPDIR/diagnostic" "$@"
 }

@@ -30,3 +30,16 @@ source "$BATS_TEST_DIRNAME/helpers.bash"
     timeout "$limit" "$HELLO" >&- 2>&- || status=$?
     assert_status 1 "$status" "$HELLO >&- 2>&-"
 }
+
+@test "a write that fails after earlier lines went out still fails the run" {
+    local statuses
+    # The file may grow to 12 bytes: the first two lines fit, the third does
+    # not. The limit holds for every file the program writes, so its standard
+    # error goes to a pipe.
+    timeout "$limit" env --ignore-signal=XFSZ prlimit --fsize=12 "$HELLO" 2>&1 >"$out" | cat >"$err"
+    statuses="${PIPESTATUS[*]}"
+    assert_status "1 0" "$statuses" "$HELLO with a 12-byte file limit"
+    assert_diagnostic "File too large" "$HELLO with a 12-byte file limit"
+    printf 'hello\nhello\n' >"$BATS_TEST_TMPDIR/two-lines"
+    assert_bytes "what reached the file" "$out" "$BATS_TEST_TMPDIR/two-lines" "$HELLO with a 12-byte file limit"
+}

@@ -2,7 +2,9 @@
 # SPDX-FileCopyrightText: 2026 the hello developers
 # SPDX-License-Identifier: MIT
 # Each line is handed to standard output in a write of its own, whatever
-# standard output is, and standard input is never touched. Traced with strace.
+# standard output is, standard input is never touched, and a diagnostic leaves
+# in one write, so that it cannot interleave with another process's output on
+# a shared standard error. Traced with strace.
 
 # shellcheck source=helpers.bash
 source "$BATS_TEST_DIRNAME/helpers.bash"
@@ -17,7 +19,7 @@ prerequisites() {
 # without it; the other suites check for leaks.
 traced() {
     printf '%q ' timeout "$limit" env "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
-        strace -qq -o "$BATS_TEST_TMPDIR/trace.$1" \
+        strace -qq -s 256 -o "$BATS_TEST_TMPDIR/trace.$1" \
         -e trace=read,readv,pread64,preadv,preadv2,write,writev,pwrite64,pwritev,pwritev2,sendfile,splice \
         "$HELLO"
     printf '</dev/zero'
@@ -56,4 +58,14 @@ check_writes() {
     assert_status 0 "$status" "$HELLO to a terminal, traced"
     printf 'hello\r\nhello\r\nhello\r\n' >"$BATS_TEST_TMPDIR/on-terminal"
     check_writes terminal "$BATS_TEST_TMPDIR/on-terminal"
+}
+
+@test "a failed write is reported in one write of the whole line to descriptor 2" {
+    local status=0 writes expected='write(2, "hello: write error: No space left on device\n", 44) = 44'
+    bash -c "$(traced full) >/dev/full" 2>"$err" || status=$?
+    assert_status 1 "$status" "$HELLO >/dev/full, traced"
+    writes=$(grep -E '^(write|writev|pwrite64|pwritev2?|sendfile|splice)\(2,' "$BATS_TEST_TMPDIR/trace.full" |
+        tr -s ' ') || true
+    [[ $writes == "$expected" ]] ||
+        fail_case "expected one write of the whole diagnostic to descriptor 2:" "$expected" "saw:" "$writes"
 }

@@ -1,0 +1,62 @@
+#!/usr/bin/env bats
+# SPDX-FileCopyrightText: 2026 the hello developers
+# SPDX-License-Identifier: MIT
+# What a run costs at start: a plain build is linked statically, so that no
+# loader and no shared runtime run first, and a run of it executes few
+# instructions more than the floor's three bare writes. HELLO_LINK (static or
+# shared, as configured), HELLO_FLOOR, HELLO_SOURCE_DIR, HELLO_GENERATOR and
+# CMAKE come from CTest.
+
+# shellcheck source=helpers.bash
+source "$BATS_TEST_DIRNAME/helpers.bash"
+
+# needs_static_build: skips the case for a build configured shared.
+needs_static_build() {
+    [[ $HELLO_LINK == static ]] ||
+        skip "this build is linked shared; the start-up of the static build is what is judged"
+}
+
+# instructions PROGRAM: how many instructions one run of PROGRAM executes, as
+# callgrind counts them, in a small fixed environment.
+instructions() {
+    local log=$BATS_TEST_TMPDIR/callgrind.log count
+    timeout 120 env -i PATH=/usr/bin:/bin LC_ALL=C \
+        valgrind --tool=callgrind --callgrind-out-file=/dev/null "$1" >/dev/null 2>"$log" ||
+        fail_case "callgrind could not run $1:" "$(cat "$log")"
+    count=$(sed -n 's/.*Collected : \([0-9]*\)$/\1/p' "$log")
+    [[ -n $count ]] || fail_case "expected callgrind to report a count for $1, saw:" "$(cat "$log")"
+    echo "$count"
+}
+
+@test "a plain configure chooses the static link" {
+    local build=$BATS_TEST_TMPDIR/plain cache
+    "$CMAKE" -S "$HELLO_SOURCE_DIR" -B "$build" -G "$HELLO_GENERATOR" -DBUILD_TESTING=OFF >"$out" 2>&1 ||
+        fail_case "configuring $HELLO_SOURCE_DIR failed:" "$(cat "$out")"
+    cache=$(grep -E '^HELLO_(STATIC|CAN_LINK_STATIC_PIE):' "$build/CMakeCache.txt")
+    grep -qx 'HELLO_STATIC:BOOL=ON' <<<"$cache" ||
+        fail_case "expected a plain configure to set HELLO_STATIC=ON, saw:" "$cache"
+    grep -qx 'HELLO_CAN_LINK_STATIC_PIE:INTERNAL=1' <<<"$cache" ||
+        skip "this toolchain cannot link a static PIE, so a plain configure builds the shared form"
+}
+
+@test "a static build needs no loader and no shared library" {
+    local listing
+    needs_static_build
+    needs readelf binutils "the binary cannot be read"
+    listing=$(readelf -ldW "$HELLO" | grep -E 'INTERP|\(NEEDED\)') || return 0
+    fail_case "expected $HELLO to need no loader and no library, saw:" "$listing"
+}
+
+@test "a run takes at most 6 times the instructions of the floor's" {
+    local hello floor ratio
+    needs_static_build
+    needs valgrind valgrind "instructions cannot be counted"
+    hello=$(instructions "$HELLO")
+    floor=$(instructions "$HELLO_FLOOR")
+    ratio=$((hello * 100 / floor))
+    ratio=$((ratio / 100)).$(printf '%02d' $((ratio % 100)))
+    echo "# instructions: hello $hello, floor $floor, $ratio times" >&3
+    ((hello * 10 <= floor * 60)) ||
+        fail_case "expected hello to take at most 6.00 times the floor's instructions," \
+            "saw $hello against the floor's $floor: $ratio times"
+}
