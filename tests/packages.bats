@@ -34,12 +34,13 @@ source "$BATS_TEST_DIRNAME/helpers.bash"
 }
 
 @test "debian/copyright states the copyright and license that the files do" {
-    local stated expected
+    # Spelt in pieces, so that these lines are not taken for this file's own.
+    local copyright=SPDX-FileCopyrightText license=SPDX-License-Identifier stated expected
     stated=$(cd "$HELLO_SOURCE_DIR" &&
         grep -rhE --exclude-dir=build --exclude-dir=.git --exclude-dir='obj-*' \
-            '^[^[:alnum:]]*SPDX-(FileCopyrightText|License-Identifier): ' . |
+            "^[^[:alnum:]]*($copyright|$license): " . |
         sed 's/^[^[:alnum:]]*//' | sort -u)
-    expected=$(sed -n 's/^Copyright: /SPDX-FileCopyrightText: /p; s/^License: \(.*\)$/SPDX-License-Identifier: \1/p' \
+    expected=$(sed -n "s/^Copyright: /$copyright: /p; s/^License: /$license: /p" \
         "$HELLO_SOURCE_DIR/debian/copyright" | sort -u)
     [[ $stated == "$expected" ]] ||
         fail_case "expected the files' SPDX lines to be what debian/copyright states:" "$expected" \

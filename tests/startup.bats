@@ -4,8 +4,9 @@
 # What a run costs at start: a plain build is linked statically, so that no
 # loader and no shared runtime run first, and a run of it executes few
 # instructions more than the floor's three bare writes. HELLO_LINK (static or
-# shared, as configured), HELLO_FLOOR, HELLO_SOURCE_DIR, HELLO_GENERATOR and
-# CMAKE come from CTest.
+# shared, as configured), HELLO_PACK_RELOCS (1 where the linker packs relative
+# relocations), HELLO_FLOOR, HELLO_SOURCE_DIR, HELLO_GENERATOR and CMAKE come
+# from CTest.
 
 # shellcheck source=helpers.bash
 source "$BATS_TEST_DIRNAME/helpers.bash"
@@ -45,6 +46,18 @@ instructions() {
     needs readelf binutils "the binary cannot be read"
     listing=$(readelf -ldW "$HELLO" | grep -E 'INTERP|\(NEEDED\)') || return 0
     fail_case "expected $HELLO to need no loader and no library, saw:" "$listing"
+}
+
+# Unpacked, they cost about a sixth more instructions at start: not enough on
+# its own to cross the line of the case below.
+@test "a static build packs its relative relocations" {
+    local sections
+    needs_static_build
+    [[ $HELLO_PACK_RELOCS == 1 ]] || skip "this linker cannot pack relative relocations"
+    needs readelf binutils "the binary cannot be read"
+    sections=$(readelf -SW "$HELLO")
+    grep -q ' \.relr\.dyn ' <<<"$sections" ||
+        fail_case "expected $HELLO to hold its relative relocations packed, in .relr.dyn, saw:" "$sections"
 }
 
 @test "a run takes at most 6 times the instructions of the floor's" {
