@@ -18,14 +18,16 @@ needs_static_build() {
 }
 
 # instructions PROGRAM: how many instructions one run of PROGRAM executes, as
-# callgrind counts them, in a small fixed environment.
+# callgrind counts them, in a small fixed environment. It runs in a command
+# substitution, where set -e does not hold, so each failure returns.
 instructions() {
     local log=$BATS_TEST_TMPDIR/callgrind.log count
     timeout 120 env -i PATH=/usr/bin:/bin LC_ALL=C \
         valgrind --tool=callgrind --callgrind-out-file=/dev/null "$1" >/dev/null 2>"$log" ||
-        fail_case "callgrind could not run $1:" "$(cat "$log")"
+        { fail_case "callgrind could not run $1:" "$(cat "$log")"; return 1; }
     count=$(sed -n 's/.*Collected : \([0-9]*\)$/\1/p' "$log")
-    [[ -n $count ]] || fail_case "expected callgrind to report a count for $1, saw:" "$(cat "$log")"
+    [[ -n $count ]] ||
+        { fail_case "expected callgrind to report a count for $1, saw:" "$(cat "$log")"; return 1; }
     echo "$count"
 }
 
