@@ -1,8 +1,8 @@
 #!/usr/bin/env bats
 # SPDX-FileCopyrightText: 2026 the hello developers
 # SPDX-License-Identifier: MIT
-# The binary carries the hardening that the build asks the linker for, read
-# off the ELF file itself.
+# The binary carries the hardening that the build asks the compiler and the
+# linker for, read off the ELF file itself.
 
 # shellcheck source=helpers.bash
 source "$BATS_TEST_DIRNAME/helpers.bash"
