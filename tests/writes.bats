@@ -25,13 +25,18 @@ traced() {
     printf '</dev/zero'
 }
 
+# writes_to FD SINK: the writes to descriptor FD in the trace of SINK.
+writes_to() {
+    grep -E "^(write|writev|pwrite64|pwritev2?|sendfile|splice)\\($1," "$BATS_TEST_TMPDIR/trace.$2" | tr -s ' ' || true
+}
+
 # check_writes SINK EXPECTED_FILE: the trace shows three writes of one line
 # each to descriptor 1 and no read of descriptor 0, and the sink received the
 # bytes of EXPECTED_FILE.
 check_writes() {
     local sink=$1 trace=$BATS_TEST_TMPDIR/trace.$1 writes reads
     local expected=$'write(1, "hello\\n", 6) = 6\nwrite(1, "hello\\n", 6) = 6\nwrite(1, "hello\\n", 6) = 6'
-    writes=$(grep -E '^(write|writev|pwrite64|pwritev2?|sendfile|splice)\(1,' "$trace" | tr -s ' ') || true
+    writes=$(writes_to 1 "$sink")
     reads=$(grep -E '^(read|readv|pread64|preadv2?)\(0,' "$trace") || true
     [[ $writes == "$expected" ]] ||
         fail_case "to a $sink: expected three writes of one line each to descriptor 1:" "$expected" \
@@ -64,8 +69,7 @@ check_writes() {
     local status=0 writes expected='write(2, "hello: write error: No space left on device\n", 44) = 44'
     bash -c "$(traced full) >/dev/full" 2>"$err" || status=$?
     assert_status 1 "$status" "$HELLO >/dev/full, traced"
-    writes=$(grep -E '^(write|writev|pwrite64|pwritev2?|sendfile|splice)\(2,' "$BATS_TEST_TMPDIR/trace.full" |
-        tr -s ' ') || true
+    writes=$(writes_to 2 full)
     [[ $writes == "$expected" ]] ||
         fail_case "expected one write of the whole diagnostic to descriptor 2:" "$expected" "saw:" "$writes"
 }
