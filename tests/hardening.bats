@@ -2,7 +2,8 @@
 # SPDX-FileCopyrightText: 2026 the hello developers
 # SPDX-License-Identifier: MIT
 # The binary carries the hardening that the build asks the compiler and the
-# linker for, read off the ELF file itself.
+# linker for, read off the ELF file itself. HELLO_OBJDUMP, the disassembler of
+# the binary's architecture, comes from CTest; objdump is the default.
 
 # shellcheck source=helpers.bash
 source "$BATS_TEST_DIRNAME/helpers.bash"
@@ -15,10 +16,29 @@ prerequisites() {
 # matching the extended regular expression PATTERN.
 elf_shows() {
     local what=$1 option=$2 pattern=$3 listing
-    listing=$(readelf "$option" -W "$HELLO")
+    listing=$(c_locale readelf "$option" -W "$HELLO")
     grep -Eq "$pattern" <<<"$listing" ||
         fail_case "expected $HELLO to be $what: no line of readelf $option matches '$pattern', saw:" \
             "$listing"
+}
+
+# main_code: sets code to the disassembly of main, from its label on, and
+# machine to the architecture that readelf names; skips where main cannot be
+# found.
+main_code() {
+    local objdump=${HELLO_OBJDUMP:-objdump}
+    needs "$objdump" binutils "the binary cannot be disassembled"
+    c_locale readelf -SW "$HELLO" | grep -q ' \.symtab ' || skip "$HELLO is stripped, so main cannot be found in it"
+    machine=$(c_locale readelf -hW "$HELLO" | sed -n 's/^ *Machine: *//p')
+    code=$(c_locale "$objdump" -d --no-show-raw-insn --disassemble=main "$HELLO" | sed -n '/<main>:$/,$p')
+}
+
+# code_shows WHAT PATTERN [LINES]: main's code, or the first LINES of it,
+# matches the extended regular expression PATTERN.
+code_shows() {
+    local what=$1 pattern=$2 lines=${3:-\$}
+    sed -n "1,${lines}p" <<<"$code" | grep -Eq "$pattern" ||
+        fail_case "expected main, built for $machine, to $what ('$pattern'), saw:" "$code"
 }
 
 @test "it is a position-independent executable" {
@@ -40,15 +60,29 @@ elf_shows() {
     elf_shows "given a stack that is readable and writable only" -l '^ *GNU_STACK( +0x[0-9a-f]+){5} +RW +'
 }
 
-@test "its own code checks the stack canary and marks its entry for control-flow protection" {
-    local code
-    needs objdump binutils "the binary cannot be disassembled"
-    readelf -SW "$HELLO" | grep -q ' \.symtab ' || skip "$HELLO is stripped, so main cannot be found in it"
-    code=$(objdump -d --no-show-raw-insn --disassemble=main "$HELLO" | sed -n '/<main>:$/,$p')
-    # The first instruction of main, after its label.
-    sed -n 2p <<<"$code" | grep -q 'endbr64' ||
-        fail_case "expected main to begin with endbr64, as -fcf-protection makes it, saw:" "$code"
-    grep -q '%fs:0x28' <<<"$code" ||
-        fail_case "expected main to load the stack canary from %fs:0x28, as the stack protector makes it, saw:" \
-            "$code"
+@test "its own code checks the stack canary" {
+    local code machine
+    main_code
+    code_shows "call __stack_chk_fail when the canary has changed, as the stack protector makes it" \
+        '<__stack_chk_fail(@plt)?>'
+    # Where x86 keeps the canary, in the thread's own block.
+    case $machine in
+    'Advanced Micro Devices X86-64') code_shows "load the canary" '%fs:0x28' ;;
+    'Intel 80386') code_shows "load the canary" '%gs:0x14' ;;
+    esac
+}
+
+@test "its own code marks its entry for control-flow protection" {
+    local code machine
+    main_code
+    # The first line is main's label, the second its first instruction.
+    case $machine in
+    'Advanced Micro Devices X86-64') code_shows "begin with endbr64, as -fcf-protection makes it" endbr64 2 ;;
+    'Intel 80386') code_shows "begin with endbr32, as -fcf-protection makes it" endbr32 2 ;;
+    AArch64)
+        code_shows "begin with the landing pad bti c, as -mbranch-protection makes it" 'bti[[:space:]]+c$' 2
+        code_shows "sign its return address with paciasp, as -mbranch-protection makes it" paciasp
+        ;;
+    *) skip "there is no check of control-flow protection for $machine" ;;
+    esac
 }

@@ -1,8 +1,13 @@
 # SPDX-FileCopyrightText: 2026 the hello developers
 # SPDX-License-Identifier: MIT
 # Shared by the suites. HELLO names the program under test; CTest sets it.
+# HELLO_EMULATOR, for a build made for another machine, is the command (words
+# split at spaces) that runs it on this one.
 # shellcheck shell=bash
 : "${HELLO:?HELLO must name the program under test}"
+read -ra emulator <<<"${HELLO_EMULATOR:-}"
+# The command that runs the program here.
+hello=("${emulator[@]}" "$HELLO")
 
 # Every run is bounded, so a program that waits fails instead of hanging.
 limit=10
@@ -24,6 +29,19 @@ setup() {
 # where COMMAND (from the Debian package PACKAGE) is not installed.
 needs() {
     command -v "$1" >/dev/null || skip "$1 is not installed (Debian package $2): $3"
+}
+
+# needs_emulator: skips the case where the program is built for another
+# machine and the emulator that runs it here is missing.
+needs_emulator() {
+    ((${#emulator[@]} == 0)) ||
+        needs "${emulator[0]}" qemu-user-static "$HELLO is built for another machine and cannot run"
+}
+
+# c_locale CMD...: runs CMD in the C locale, so that its output reads the
+# same whatever language the user has chosen.
+c_locale() {
+    env -u LANGUAGE LC_ALL=C "$@"
 }
 
 # Messages go to standard error: some cases send standard output elsewhere.
@@ -53,8 +71,8 @@ assert_bytes() {
     shift 3
     cmp -s "$file" "$expected" ||
         fail_case "$(label "$@"): $what differs" \
-            "expected:" "$(od -An -c "$expected")" \
-            "saw:" "$(od -An -c "$file")"
+            "expected:" "$(c_locale od -An -c "$expected")" \
+            "saw:" "$(c_locale od -An -c "$file")"
 }
 
 # assert_greets CMD...: CMD writes exactly the greeting to standard output,
@@ -90,7 +108,7 @@ assert_diagnostic() {
 assert_stripped() {
     local symtab
     command -v readelf >/dev/null || return 0
-    symtab=$(readelf -SW "$1" | grep ' \.symtab ') || return 0
+    symtab=$(c_locale readelf -SW "$1" | grep ' \.symtab ') || return 0
     fail_case "expected $1 to be stripped, saw a symbol table:" "$symtab"
 }
 

@@ -8,16 +8,20 @@
 # shellcheck source=helpers.bash
 source "$BATS_TEST_DIRNAME/helpers.bash"
 
+prerequisites() {
+    needs_emulator
+}
+
 @test "install puts bin/hello, its manual page and its license under the prefix" {
     local prefix=$BATS_TEST_TMPDIR/prefix status=0 files
     "$CMAKE" --install "$HELLO_BUILD_DIR" --prefix "$prefix" --strip >"$out" 2>"$err" || status=$?
     assert_status 0 "$status" cmake --install "$HELLO_BUILD_DIR" --prefix "$prefix" --strip
-    files=$(cd "$prefix" && find . -type f | sort)
+    files=$(cd "$prefix" && find . -type f | c_locale sort)
     [[ $files == $'./bin/hello\n./share/doc/hello/LICENSE\n./share/man/man1/hello.1' ]] ||
         fail_case "expected bin/hello, share/doc/hello/LICENSE and share/man/man1/hello.1 under the prefix, saw:" \
             "$files"
     assert_bytes "the installed manual page" "$prefix/share/man/man1/hello.1" "$HELLO_MANUAL" \
         "$prefix/share/man/man1/hello.1"
-    assert_greets "$prefix/bin/hello"
+    assert_greets "${emulator[@]}" "$prefix/bin/hello"
     assert_stripped "$prefix/bin/hello"
 }

@@ -18,7 +18,7 @@ prerequisites() {
     local status=0 page=$BATS_TEST_TMPDIR/page
     # An installed page may be compressed.
     zcat -f "$HELLO_MANUAL" >"$page"
-    groff -man -ww -z "$page" >"$out" 2>&1 || status=$?
+    c_locale groff -man -ww -z "$page" >"$out" 2>&1 || status=$?
     assert_status 0 "$status" groff -man -ww -z "$HELLO_MANUAL"
     assert_bytes "what groff printed" "$out" "$BATS_TEST_TMPDIR/nothing" groff -man -ww -z "$HELLO_MANUAL"
 }
@@ -26,7 +26,7 @@ prerequisites() {
 @test "man shows it with the usual sections and this version" {
     local page section
     needs man man-db "the page cannot be shown as man shows it"
-    page=$(MANPAGER=cat MANWIDTH=80 man -l "$HELLO_MANUAL")
+    page=$(MANPAGER=cat MANWIDTH=80 c_locale man -l "$HELLO_MANUAL")
     for section in NAME SYNOPSIS DESCRIPTION 'EXIT STATUS' EXAMPLES; do
         grep -qx "$section" <<<"$page" ||
             fail_case "expected a section $section in $HELLO_MANUAL, saw:" "$page"

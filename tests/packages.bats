@@ -10,16 +10,17 @@ source "$BATS_TEST_DIRNAME/helpers.bash"
 
 @test "the tarball holds a stripped hello that works, its manual page and the license" {
     local status=0 top=hello-$HELLO_VERSION-Linux listing
+    needs_emulator
     (cd "$BATS_TEST_TMPDIR" &&
         "$CPACK" --config "$HELLO_BUILD_DIR/CPackConfig.cmake" -G TGZ -B packages) >"$out" 2>&1 ||
         status=$?
     assert_status 0 "$status" cpack -G TGZ
-    listing=$(tar -tzf "$BATS_TEST_TMPDIR/packages/$top.tar.gz" | grep -v '/$' | sort)
+    listing=$(tar -tzf "$BATS_TEST_TMPDIR/packages/$top.tar.gz" | grep -v '/$' | c_locale sort)
     [[ $listing == "$top/bin/hello"$'\n'"$top/share/doc/hello/LICENSE"$'\n'"$top/share/man/man1/hello.1" ]] ||
         fail_case "expected the tarball to hold bin/hello, share/doc/hello/LICENSE and share/man/man1/hello.1, saw:" \
             "$listing"
     tar -C "$BATS_TEST_TMPDIR" -xzf "$BATS_TEST_TMPDIR/packages/$top.tar.gz"
-    assert_greets "$BATS_TEST_TMPDIR/$top/bin/hello"
+    assert_greets "${emulator[@]}" "$BATS_TEST_TMPDIR/$top/bin/hello"
     assert_stripped "$BATS_TEST_TMPDIR/$top/bin/hello"
     assert_bytes "the packaged license" "$BATS_TEST_TMPDIR/$top/share/doc/hello/LICENSE" \
         "$HELLO_SOURCE_DIR/LICENSES/MIT.txt" "the tarball"
@@ -28,7 +29,7 @@ source "$BATS_TEST_DIRNAME/helpers.bash"
 @test "debian/changelog releases the version being built" {
     local version
     needs dpkg-parsechangelog dpkg-dev "debian/changelog cannot be read"
-    version=$(dpkg-parsechangelog -l "$HELLO_SOURCE_DIR/debian/changelog" -S Version)
+    version=$(c_locale dpkg-parsechangelog -l "$HELLO_SOURCE_DIR/debian/changelog" -S Version)
     [[ $version == "$HELLO_VERSION" ]] ||
         fail_case "expected debian/changelog to release $HELLO_VERSION, as project(VERSION) says, saw $version"
 }
@@ -39,9 +40,9 @@ source "$BATS_TEST_DIRNAME/helpers.bash"
     stated=$(cd "$HELLO_SOURCE_DIR" &&
         grep -rhE --exclude-dir=build --exclude-dir=.git --exclude-dir='obj-*' \
             "^[^[:alnum:]]*($copyright|$license): " . |
-        sed 's/^[^[:alnum:]]*//' | sort -u)
+        sed 's/^[^[:alnum:]]*//' | c_locale sort -u)
     expected=$(sed -n "s/^Copyright: /$copyright: /p; s/^License: /$license: /p" \
-        "$HELLO_SOURCE_DIR/debian/copyright" | sort -u)
+        "$HELLO_SOURCE_DIR/debian/copyright" | c_locale sort -u)
     [[ $stated == "$expected" ]] ||
         fail_case "expected the files' SPDX lines to be what debian/copyright states:" "$expected" \
             "saw:" "$stated"

@@ -30,5 +30,5 @@ build_copy() {
     build_copy "$two"
     cmp -s "$one/build/hello" "$two/build/hello" ||
         fail_case "expected the same bytes from $one and $two, saw these differ (offset, octal bytes):" \
-            "$(cmp -l "$one/build/hello" "$two/build/hello" | head -n 20)"
+            "$(c_locale cmp -l "$one/build/hello" "$two/build/hello" | head -n 20)"
 }

@@ -5,8 +5,8 @@
 # loader and no shared runtime run first, and a run of it executes few
 # instructions more than the floor's three bare writes. HELLO_LINK (static or
 # shared, as configured), HELLO_PACK_RELOCS (1 where the linker packs relative
-# relocations), HELLO_FLOOR, HELLO_SOURCE_DIR, HELLO_GENERATOR and CMAKE come
-# from CTest.
+# relocations), HELLO_FLOOR, HELLO_SOURCE_DIR, HELLO_GENERATOR,
+# HELLO_TOOLCHAIN_FILE (for a cross build) and CMAKE come from CTest.
 
 # shellcheck source=helpers.bash
 source "$BATS_TEST_DIRNAME/helpers.bash"
@@ -33,7 +33,8 @@ instructions() {
 
 @test "a plain configure chooses the static link" {
     local build=$BATS_TEST_TMPDIR/plain cache
-    "$CMAKE" -S "$HELLO_SOURCE_DIR" -B "$build" -G "$HELLO_GENERATOR" -DBUILD_TESTING=OFF >"$out" 2>&1 ||
+    "$CMAKE" -S "$HELLO_SOURCE_DIR" -B "$build" -G "$HELLO_GENERATOR" -DBUILD_TESTING=OFF \
+        -DCMAKE_TOOLCHAIN_FILE="${HELLO_TOOLCHAIN_FILE:-}" >"$out" 2>&1 ||
         fail_case "configuring $HELLO_SOURCE_DIR failed:" "$(cat "$out")"
     cache=$(grep -E '^HELLO_(STATIC|CAN_LINK_STATIC_PIE):' "$build/CMakeCache.txt")
     grep -qx 'HELLO_STATIC:BOOL=ON' <<<"$cache" ||
@@ -46,7 +47,7 @@ instructions() {
     local listing
     needs_static_build
     needs readelf binutils "the binary cannot be read"
-    listing=$(readelf -ldW "$HELLO" | grep -E 'INTERP|\(NEEDED\)') || return 0
+    listing=$(c_locale readelf -ldW "$HELLO" | grep -E 'INTERP|\(NEEDED\)') || return 0
     fail_case "expected $HELLO to need no loader and no library, saw:" "$listing"
 }
 
@@ -57,7 +58,7 @@ instructions() {
     needs_static_build
     [[ $HELLO_PACK_RELOCS == 1 ]] || skip "this linker cannot pack relative relocations"
     needs readelf binutils "the binary cannot be read"
-    sections=$(readelf -SW "$HELLO")
+    sections=$(c_locale readelf -SW "$HELLO")
     grep -q ' \.relr\.dyn ' <<<"$sections" ||
         fail_case "expected $HELLO to hold its relative relocations packed, in .relr.dyn, saw:" "$sections"
 }
@@ -66,6 +67,7 @@ instructions() {
     local hello floor ratio
     needs_static_build
     needs valgrind valgrind "instructions cannot be counted"
+    ((${#emulator[@]} == 0)) || skip "$HELLO is built for another machine, whose code valgrind cannot run"
     hello=$(instructions "$HELLO")
     floor=$(instructions "$HELLO_FLOOR")
     ratio=$((hello * 100 / floor))

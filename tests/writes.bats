@@ -11,6 +11,7 @@ source "$BATS_TEST_DIRNAME/helpers.bash"
 
 prerequisites() {
     needs strace strace "system calls cannot be traced"
+    needs_emulator
 }
 
 # traced SINK: the command that runs the program under strace, with input on
@@ -21,7 +22,7 @@ traced() {
     printf '%q ' timeout "$limit" env "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
         strace -qq -s 256 -o "$BATS_TEST_TMPDIR/trace.$1" \
         -e trace=read,readv,pread64,preadv,preadv2,write,writev,pwrite64,pwritev,pwritev2,sendfile,splice \
-        "$HELLO"
+        "${hello[@]}"
     printf '</dev/zero'
 }
 

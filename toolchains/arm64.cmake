@@ -1,0 +1,9 @@
+# SPDX-FileCopyrightText: 2026 the hello developers
+# SPDX-License-Identifier: MIT
+# Builds for Debian's arm64 with its cross compiler (Debian package
+# g++-aarch64-linux-gnu); the tests run what it builds under qemu-user
+# (qemu-user-static), with the cross C library as its root.
+set(CMAKE_SYSTEM_NAME Linux)
+set(CMAKE_SYSTEM_PROCESSOR aarch64)
+set(CMAKE_CXX_COMPILER aarch64-linux-gnu-g++)
+set(CMAKE_CROSSCOMPILING_EMULATOR qemu-aarch64-static -L /usr/aarch64-linux-gnu)

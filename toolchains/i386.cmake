@@ -1,0 +1,9 @@
+# SPDX-FileCopyrightText: 2026 the hello developers
+# SPDX-License-Identifier: MIT
+# Builds for Debian's i386 with its cross compiler (Debian package
+# g++-i686-linux-gnu); the tests run what it builds under qemu-user
+# (qemu-user-static), with the cross C library as its root.
+set(CMAKE_SYSTEM_NAME Linux)
+set(CMAKE_SYSTEM_PROCESSOR i686)
+set(CMAKE_CXX_COMPILER i686-linux-gnu-g++)
+set(CMAKE_CROSSCOMPILING_EMULATOR qemu-i386-static -L /usr/i686-linux-gnu)
