@@ -7,6 +7,7 @@
 : "${HELLO:?HELLO must name the program under test}"
 read -ra emulator <<<"${HELLO_EMULATOR:-}"
 # The command that runs the program here.
+# shellcheck disable=SC2034 # the suites run it
 hello=("${emulator[@]}" "$HELLO")
 
 # Every run is bounded, so a program that waits fails instead of hanging.
