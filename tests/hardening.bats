@@ -2,8 +2,8 @@
 # SPDX-FileCopyrightText: 2026 the hello developers
 # SPDX-License-Identifier: MIT
 # The binary carries the hardening that the build asks the compiler and the
-# linker for, read off the ELF file itself. HELLO_OBJDUMP, the disassembler of
-# the binary's architecture, comes from CTest; objdump is the default.
+# linker for, read off the ELF file itself. For a cross build CTest sets
+# HELLO_OBJDUMP to the toolchain's disassembler; objdump is the default.
 
 # shellcheck source=helpers.bash
 source "$BATS_TEST_DIRNAME/helpers.bash"
