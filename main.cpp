@@ -1,10 +1,12 @@
 // SPDX-FileCopyrightText: 2026 the hello developers
 // SPDX-License-Identifier: MIT
 
+#include <array>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <iostream>
-#include <string>
+#include <unistd.h>
 
 using namespace std;
 
@@ -18,13 +20,18 @@ int main()
     sayHello();
     sayHello();
     sayHello();
-    if (!cout) {
-        // Once the stream has failed it makes no further calls, so errno still
-        // holds the error of the write that failed.
-        const string reason = strerror(errno);
-        // One string, so the diagnostic leaves in a single write.
-        cerr << "hello: write error: " + reason + '\n';
-        return 1;
-    }
-    return 0;
+    // Some file systems report that they could not store what was written
+    // only when the file is closed, so standard output is closed here and the
+    // close checked. The flushes at exit then find nothing left to write.
+    if (cout && close(STDOUT_FILENO) == 0)
+        return 0;
+    // A failed stream makes no further calls, so errno still holds the error
+    // of the write that failed, or else that of the close. The line is built
+    // on the stack, so that it is reported however short memory is, and
+    // inserted at once, so that it leaves in one write.
+    array<char, 128> line {};
+    // Every reason the C library gives fits, so the length is not needed.
+    static_cast<void>(snprintf(line.data(), line.size(), "hello: write error: %s\n", strerror(errno)));
+    cerr << line.data();
+    return 1;
 }

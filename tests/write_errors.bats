@@ -47,3 +47,85 @@ prerequisites() {
     printf 'hello\nhello\n' >"$BATS_TEST_TMPDIR/two-lines"
     assert_bytes "what reached the file" "$out" "$BATS_TEST_TMPDIR/two-lines" "$HELLO with a 12-byte file limit"
 }
+
+# mount_failing_fs: serves failing_fs.py's file system on $fs, keeping what
+# its files receive in $store; skips where FUSE cannot be mounted here.
+mount_failing_fs() {
+    local served ready=
+    fs=$BATS_TEST_TMPDIR/fs store=$BATS_TEST_TMPDIR/store
+    needs python3 python3 "the FUSE file system cannot be served"
+    [[ -r /dev/fuse && -w /dev/fuse ]] || skip "/dev/fuse cannot be opened here, so no FUSE file system can be served"
+    mkdir "$fs" "$store"
+    # The server holds no descriptor of bats', which waits for them to close.
+    exec {served}< <(exec python3 "$BATS_TEST_DIRNAME/failing_fs.py" "$fs" "$store" 2>"$BATS_TEST_TMPDIR/fs.log" 3>&-)
+    read -r -t "$limit" -u "$served" ready || true
+    exec {served}<&-
+    [[ $ready == mounted ]] || {
+        grep -q '^failing_fs: mount ' "$BATS_TEST_TMPDIR/fs.log" &&
+            skip "FUSE cannot be mounted here: $(cat "$BATS_TEST_TMPDIR/fs.log")"
+        fail_case "expected the FUSE server to mount $fs, saw:" "$(cat "$BATS_TEST_TMPDIR/fs.log")"
+    }
+}
+
+teardown() {
+    if mountpoint -q "$BATS_TEST_TMPDIR/fs"; then
+        umount -l "$BATS_TEST_TMPDIR/fs"
+    fi
+}
+
+# "${to_file[@]}" FILE CMD...: runs CMD with standard output on FILE, held
+# by CMD alone: timeout, in front of CMD, would close it too and report the
+# same error.
+# shellcheck disable=SC2016 # the inner shell expands them
+to_file=(bash -c 'exec "$@" >"$0"')
+
+@test "an error that the file system reports only when the file is closed fails the run" {
+    local case name reason status=0
+    mount_failing_fs
+    for case in 'quota:Disk quota exceeded' 'eio:Input/output error'; do
+        name=${case%%:*} reason=${case#*:}
+        assert_write_error "$reason" "${to_file[@]}" "$fs/$name" "${hello[@]}"
+        assert_bytes "what reached $name" "$store/$name" "$greeting" "$HELLO >$name"
+    done
+    # A write that fails is reported once, not again by the close.
+    assert_write_error "No space left on device" "${to_file[@]}" "$fs/full" "${hello[@]}"
+    timeout "$limit" "${to_file[@]}" "$fs/fine" "${hello[@]}" 2>"$err" || status=$?
+    assert_status 0 "$status" "$HELLO >fine"
+    assert_bytes "standard error" "$err" "$BATS_TEST_TMPDIR/nothing" "$HELLO >fine"
+    assert_bytes "what reached fine" "$store/fine" "$greeting" "$HELLO >fine"
+}
+
+@test "a failed close of standard output is reported with its reason" {
+    needs strace strace "a failed close cannot be injected"
+    [[ ${HELLO_LINK:-shared} == static ]] ||
+        skip "the dynamic loader closes files before main, which the injection would fail"
+    ((${#emulator[@]} == 0)) || skip "the injection would fail the emulator's own closes"
+    assert_write_error "Input/output error" strace -qq -o /dev/null -e trace=close -e inject=close:error=EIO \
+        "$HELLO" >"$out"
+    assert_bytes "standard output" "$out" "$greeting" "$HELLO, its close failed"
+}
+
+@test "a failed write is reported when memory is short" {
+    local tunable=GLIBC_TUNABLES=glibc.malloc.top_pad=0x100000000000 kib status started=0
+    [[ ${HELLO_LINK:-shared} == shared ]] ||
+        skip "a static build's C library cannot start without a heap, so only the shared build is judged"
+    [[ -z ${HELLO_SANITIZE:-} ]] || skip "the sanitizers bring an allocator of their own"
+    # The C library's allocator asks for more than any heap can grow by. Under
+    # qemu-user the setting is the guest's alone.
+    if ((${#emulator[@]})); then
+        tunable=QEMU_SET_ENV=$tunable
+    fi
+    assert_write_error "No space left on device" env "$tunable" "${hello[@]}" >/dev/full
+    ((${#emulator[@]} == 0)) || return 0
+    # A limit on the data segment; under the lowest the loader cannot start
+    # the program and exits 127.
+    for kib in $(seq 160 8 328); do
+        status=0
+        timeout "$limit" prlimit --data=$((kib * 1024)) "$HELLO" >/dev/full 2>"$err" || status=$?
+        ((status == 127)) && continue
+        started=1
+        assert_status 1 "$status" "$HELLO >/dev/full with $kib KiB of data"
+        assert_diagnostic "No space left on device" "$HELLO >/dev/full with $kib KiB of data"
+    done
+    ((started)) || fail_case "expected $HELLO to start under some data limit from 160 to 328 KiB; it never did"
+}

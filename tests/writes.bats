@@ -2,7 +2,8 @@
 # SPDX-FileCopyrightText: 2026 the hello developers
 # SPDX-License-Identifier: MIT
 # Each line is handed to standard output in a write of its own, whatever
-# standard output is, standard input is never touched, and a diagnostic leaves
+# standard output is, which is then closed and left alone, standard input is
+# never touched, and a diagnostic leaves
 # in one write, so that it cannot interleave with another process's output on
 # a shared standard error. Traced with strace.
 
@@ -15,14 +16,12 @@ prerequisites() {
 }
 
 # traced SINK: the command that runs the program under strace, with input on
-# offer, tracing what it reads and writes to $BATS_TEST_TMPDIR/trace.SINK.
+# offer, tracing its system calls to $BATS_TEST_TMPDIR/trace.SINK.
 # LeakSanitizer cannot work under ptrace, so a sanitized build is traced
 # without it; the other suites check for leaks.
 traced() {
     printf '%q ' timeout "$limit" env "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
-        strace -qq -s 256 -o "$BATS_TEST_TMPDIR/trace.$1" \
-        -e trace=read,readv,pread64,preadv,preadv2,write,writev,pwrite64,pwritev,pwritev2,sendfile,splice \
-        "${hello[@]}"
+        strace -qq -s 256 -o "$BATS_TEST_TMPDIR/trace.$1" "${hello[@]}"
     printf '</dev/zero'
 }
 
@@ -32,16 +31,21 @@ writes_to() {
 }
 
 # check_writes SINK EXPECTED_FILE: the trace shows three writes of one line
-# each to descriptor 1 and no read of descriptor 0, and the sink received the
-# bytes of EXPECTED_FILE.
+# each to descriptor 1, then its close and no other call on it, and no read of
+# descriptor 0, and the sink received the bytes of EXPECTED_FILE.
 check_writes() {
-    local sink=$1 trace=$BATS_TEST_TMPDIR/trace.$1 writes reads
+    local sink=$1 trace=$BATS_TEST_TMPDIR/trace.$1 writes reads closed
     local expected=$'write(1, "hello\\n", 6) = 6\nwrite(1, "hello\\n", 6) = 6\nwrite(1, "hello\\n", 6) = 6'
     writes=$(writes_to 1 "$sink")
     reads=$(grep -E '^(read|readv|pread64|preadv2?)\(0,' "$trace") || true
+    # The calls on descriptor 1, from its last write on.
+    closed=$(tac "$trace" | sed '/^write(1, /q' | tac | grep -E '^[a-z0-9_]+\(1[,)]' | tr -s ' ')
     [[ $writes == "$expected" ]] ||
         fail_case "to a $sink: expected three writes of one line each to descriptor 1:" "$expected" \
             "saw:" "$writes"
+    [[ $closed == "${expected##*$'\n'}"$'\nclose(1) = 0' ]] ||
+        fail_case "to a $sink: expected the last write to descriptor 1 to be followed by its close alone:" \
+            "${expected##*$'\n'}" "close(1) = 0" "saw:" "$closed"
     [[ -z $reads ]] ||
         fail_case "to a $sink: expected no read of descriptor 0, saw:" "$reads"
     assert_bytes "what the $sink received" "$out" "$2" "$HELLO to a $sink"
