@@ -111,8 +111,11 @@ to_file=(bash -c 'exec "$@" >"$0"')
         skip "a static build's C library cannot start without a heap, so only the shared build is judged"
     [[ -z ${HELLO_SANITIZE:-} ]] || skip "the sanitizers bring an allocator of their own"
     # The C library's allocator asks for more than any heap can grow by. Under
-    # qemu-user the setting is the guest's alone.
+    # qemu-user the setting is the guest's alone, and a 32-bit guest's heap
+    # can always grow by as much as its allocator can ask for.
     if ((${#emulator[@]})); then
+        [[ $(od -An -tu1 -j4 -N1 "$HELLO") == *2 ]] ||
+            skip "under qemu-user, a 32-bit program's allocator cannot be made to ask for too much"
         tunable=QEMU_SET_ENV=$tunable
     fi
     assert_write_error "No space left on device" env "$tunable" "${hello[@]}" >/dev/full
