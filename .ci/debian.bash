@@ -1,0 +1,194 @@
+# SPDX-FileCopyrightText: 2026 the hello developers
+# SPDX-License-Identifier: MIT
+# CI's checks of the Debian package, run by .ci/run, whose step and scratch
+# folder they use. The package is built from scratch copies of the tracked
+# files, as dpkg-buildpackage writes its results beside the tree it builds.
+# shellcheck shell=bash
+
+: "${scratch:?set by .ci/run}"
+package=hello-thrice
+version=$(dpkg-parsechangelog -S Version)
+deb=${package}_${version}_$(dpkg --print-architecture).deb
+debian_dir=$scratch/debian cross_dir=$scratch/cross cross_arch=arm64
+
+copy_sources() {
+    mkdir -p "$1/hello"
+    git ls-files -z --cached --others --exclude-standard | tar --null -T - -cf - | tar -C "$1/hello" -xf -
+}
+
+# The copy is a repository of its own, so that git can tell what a build
+# leaves in it. Its log is kept for blhc.
+debian_build() {
+    copy_sources "$debian_dir"
+    (cd "$debian_dir/hello" && git init -q && git add -A &&
+        git -c user.name=ci -c user.email=ci@localhost commit -qm sources &&
+        dpkg-buildpackage -us -uc) | tee "$debian_dir/build.log"
+}
+
+# tree_clean: git sees nothing in the built copy that .gitignore does not hold.
+tree_clean() {
+    local left
+    left=$(git -C "$debian_dir/hello" status --porcelain --untracked-files=all)
+    [[ -z $left ]] || { echo "expected the build to leave nothing that .gitignore does not hold, saw:" "$left"; return 1; }
+}
+
+# A second build in the tree that the first one used.
+second_build() {
+    (cd "$debian_dir/hello" && dpkg-buildpackage -us -uc) && tree_clean
+}
+
+debian_contents() {
+    local listing file
+    listing=$(LC_ALL=C dpkg-deb -c "$debian_dir/$deb" | awk '{print $NF}')
+    for file in ./usr/bin/hello ./usr/share/man/man1/hello.1.gz ./usr/share/doc/$package/copyright \
+        ./usr/share/doc/$package/changelog.gz; do
+        grep -qxF "$file" <<<"$listing" || { echo "expected $deb to hold $file, saw:" "$listing"; return 1; }
+    done
+    ! grep -F ./usr/share/doc/hello/ <<<"$listing" ||
+        { echo "expected nothing of $deb under /usr/share/doc/hello/, saw the lines above"; return 1; }
+}
+
+# lintian_silent CHANGES
+lintian_silent() {
+    local tags status=0
+    tags=$(lintian --pedantic --info "$1") || status=$?
+    [[ -z $tags && $status == 0 ]] ||
+        { echo "expected lintian to print no tag and exit 0, saw status $status and:"; echo "$tags"; return 1; }
+}
+
+# reprotest_varied NAME VARIATIONS [BUILD_OPTIONS]: builds the package twice,
+# the second time with VARIATIONS, and compares the .debs. Its summary is kept
+# to be shown.
+reprotest_varied() {
+    local dir=$scratch/$1
+    copy_sources "$dir"
+    (cd "$dir/hello" && DEB_BUILD_OPTIONS=${3:-} reprotest --vary="$2" .) | tee "$dir.log"
+    grep -E '^(Reproduction successful|No differences|[0-9a-f]{64} )' "$dir.log" >"$dir.summary"
+}
+
+# autopkgtest installs the package on this machine; it is removed again
+# whatever the outcome.
+autopkgtest_installed() {
+    local status=0
+    autopkgtest "$debian_dir/${deb%.deb}.changes" -- null || status=$?
+    dpkg --purge "$package"
+    return "$status"
+}
+
+# name_own: no archive package has the package's name, and it conflicts with
+# every one that ships its command.
+name_own() {
+    local policy shippers conflicts
+    policy=$(LC_ALL=C apt-cache policy "$package")
+    [[ -z $policy ]] || { echo "expected the archive to have no package $package, saw:" "$policy"; return 1; }
+    apt-file update -q
+    shippers=$(apt-file search -x '^/usr/bin/hello$' | cut -d: -f1 | LC_ALL=C sort -u)
+    conflicts=$(dpkg-deb -f "$debian_dir/$deb" Conflicts | tr -d ' ' | tr , '\n' | LC_ALL=C sort -u)
+    [[ $conflicts == "$shippers" ]] ||
+        { echo "expected $package to conflict with the packages that ship /usr/bin/hello:" "$shippers" \
+            "saw Conflicts:" "$conflicts"; return 1; }
+}
+
+# apt_keeps_it: installed, the package has nothing in the archive to be
+# upgraded to. It is removed again whatever the outcome.
+apt_keeps_it() {
+    local plan status=0
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$debian_dir/$deb"
+    plan=$(LC_ALL=C apt-get -s upgrade) || status=$?
+    dpkg --purge "$package"
+    echo "$plan"
+    ((status == 0)) || return "$status"
+    ! grep -E "^(Inst|Remv) $package " <<<"$plan" ||
+        { echo "expected apt-get -s upgrade to leave $package alone, saw the line above"; return 1; }
+}
+
+# apt_replaces_other: where a package hello ships /usr/bin/hello, apt plans to
+# remove it for ours. The archive's is never installed: a stand-in of the same
+# name and version takes its place, and is removed again whatever the outcome.
+apt_replaces_other() {
+    local root=$scratch/stand-in plan status=0
+    if dpkg-query -W hello >/dev/null 2>&1; then
+        echo "expected no package hello installed here, saw one"
+        return 1
+    fi
+    mkdir -p "$root/DEBIAN" "$root/usr/bin"
+    printf '#!/bin/sh\necho stand-in\n' >"$root/usr/bin/hello"
+    chmod 755 "$root/usr/bin/hello"
+    printf '%s\n' "Package: hello" "Version: 2.10-3" "Architecture: all" \
+        "Maintainer: hello developers <hello@example.org>" \
+        "Description: stand-in for another package that ships /usr/bin/hello" >"$root/DEBIAN/control"
+    dpkg-deb --root-owner-group --build "$root" "$scratch/hello_2.10-3_all.deb"
+    dpkg -i "$scratch/hello_2.10-3_all.deb"
+    plan=$(LC_ALL=C apt-get -s install "$debian_dir/$deb") || status=$?
+    dpkg --purge hello
+    echo "$plan"
+    ((status == 0)) || return "$status"
+    grep -q '^Remv hello ' <<<"$plan" ||
+        { echo "expected apt-get -s install to remove the package hello, saw the lines above"; return 1; }
+}
+
+# piuparts_passes: installs, purges and (where the archive has an older
+# version) upgrades the package in a clean chroot of this release, from the
+# mirror that this machine's apt uses.
+piuparts_passes() {
+    local codename mirror
+    # shellcheck source=/dev/null
+    codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
+    # shellcheck disable=SC2016 # apt fills in the field
+    mirror=$(apt-get indextargets --format '$(REPO_URI)' 'Identifier: Packages' "Codename: $codename" | head -n 1)
+    [[ -n $mirror ]] || { echo "expected apt to have a mirror of $codename, saw none"; return 1; }
+    piuparts --distribution="$codename" --mirror="$mirror main" --merged-usr --no-check-valid-until \
+        --tmpdir="$scratch" "$debian_dir/$deb" | tee "$scratch/piuparts.log"
+    grep -q 'PASS: All tests' "$scratch/piuparts.log"
+}
+
+cross_environment() {
+    dpkg --add-architecture "$cross_arch"
+    apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
+        "crossbuild-essential-$cross_arch" "libc6-dev:$cross_arch" "libstdc++-12-dev:$cross_arch"
+    DEBIAN_FRONTEND=noninteractive apt-get build-dep -y -qq -a "$cross_arch" -P nocheck,cross ./
+}
+
+cross_build() {
+    copy_sources "$cross_dir"
+    (cd "$cross_dir/hello" &&
+        DEB_BUILD_OPTIONS=nocheck dpkg-buildpackage -a "$cross_arch" -Pnocheck,cross -us -uc -b)
+}
+
+step "Debian package: dpkg-buildpackage -us -uc builds and tests it" debian_build
+step "Debian package: the build leaves nothing in the tree that .gitignore does not hold" tree_clean
+step "Debian package: $deb holds the program, its page, its copyright and its changelog" debian_contents
+step "blhc --all: the build log shows every hardening flag on every compile and link" \
+    blhc --all "$debian_dir/build.log"
+step "Debian package: a second dpkg-buildpackage in the same tree builds, and leaves it clean" second_build
+step "lintian --pedantic --info: no tag on the source and binary packages" \
+    lintian_silent "$debian_dir/${deb%.deb}.changes"
+# reprotest's second build runs in et_EE.UTF-8, with French next in LANGUAGE.
+# Without that locale it would fall back to C and vary nothing, so it is made;
+# that needs root.
+if ((EUID == 0)); then
+    step "locale et_EE.UTF-8, which reprotest builds in, is there" localedef -i et_EE -f UTF-8 et_EE.UTF-8
+fi
+# faketime's preloaded library opens descriptors of its own, which the cases
+# with standard output closed would see, so the clock is varied without them.
+step "reprotest --vary=+all,-user_group,-time, tests on: the .debs reproduce" \
+    reprotest_varied reprotest-tested +all,-user_group,-time
+sed 's/^/    /' "$scratch/reprotest-tested.summary"
+step "reprotest --vary=+all,-user_group, tests off: the .debs reproduce" \
+    reprotest_varied reprotest-timed +all,-user_group nocheck
+sed 's/^/    /' "$scratch/reprotest-timed.summary"
+if ((EUID == 0)); then
+    step "autopkgtest: the installed package passes its tests" autopkgtest_installed
+    step "Debian cross build: an $cross_arch environment as sbuild sets one up" cross_environment
+    step "Debian cross build: dpkg-buildpackage -a $cross_arch -Pnocheck,cross builds it" cross_build
+    step "lintian --pedantic --info: no tag on the $cross_arch package" \
+        lintian_silent "$cross_dir/${package}_${version}_$cross_arch.changes"
+    step "$package is a name of its own, and conflicts with every package that ships /usr/bin/hello" name_own
+    step "apt-get -s upgrade: the installed package is not replaced by another" apt_keeps_it
+    step "apt-get -s install: the package replaces another package that ships /usr/bin/hello" apt_replaces_other
+    step "piuparts: installs and purges cleanly in a new chroot" piuparts_passes
+    grep -E 'PASS:|upgrade' "$scratch/piuparts.log" | sed 's/^/    /'
+else
+    echo "ci: autopkgtest, the Debian cross build and the checks of apt and piuparts ... skipped: they install packages, which needs root"
+fi
