@@ -81,7 +81,7 @@ name_own() {
     local policy shippers conflicts
     policy=$(LC_ALL=C apt-cache policy "$package")
     [[ -z $policy ]] || { echo "expected the archive to have no package $package, saw:" "$policy"; return 1; }
-    apt-file update -q
+    apt-file update
     shippers=$(apt-file search -x '^/usr/bin/hello$' | cut -d: -f1 | LC_ALL=C sort -u)
     conflicts=$(dpkg-deb -f "$debian_dir/$deb" Conflicts | tr -d ' ' | tr , '\n' | LC_ALL=C sort -u)
     [[ $conflicts == "$shippers" ]] ||
