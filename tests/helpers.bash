@@ -105,12 +105,12 @@ assert_diagnostic() {
     assert_bytes "standard error" "$err" "$BATS_TEST_TMPDIR/diagnostic" "$@"
 }
 
-# assert_stripped FILE: FILE has no symbol table (where readelf can tell).
+# assert_stripped FILE: FILE has no symbol table; skips where readelf is missing.
 assert_stripped() {
-    local symtab
-    command -v readelf >/dev/null || return 0
-    symtab=$(c_locale readelf -SW "$1" | grep ' \.symtab ') || return 0
-    fail_case "expected $1 to be stripped, saw a symbol table:" "$symtab"
+    local sections
+    needs readelf binutils "whether $1 is stripped cannot be told"
+    sections=$(c_locale readelf -SW "$1") || fail_case "readelf could not read the sections of $1:" "$sections"
+    ! grep ' \.symtab ' <<<"$sections" || fail_case "expected $1 to be stripped, saw the symbol table above"
 }
 
 # Opens descriptor $gone for writing on a pipe whose reader has already gone,

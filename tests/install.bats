@@ -2,8 +2,9 @@
 # SPDX-FileCopyrightText: 2026 the hello developers
 # SPDX-License-Identifier: MIT
 # Installing puts the program, its manual page and its license where GNU tools
-# go, and --strip leaves a binary without its symbol table. CMAKE and
-# HELLO_BUILD_DIR come from CTest.
+# go, and --strip leaves a binary without its symbol table. CMAKE,
+# HELLO_BUILD_DIR and HELLO_CONFIG (the configuration under test) come from
+# CTest.
 
 # shellcheck source=helpers.bash
 source "$BATS_TEST_DIRNAME/helpers.bash"
@@ -14,8 +15,9 @@ prerequisites() {
 
 @test "install puts bin/hello, its manual page and its license under the prefix" {
     local prefix=$BATS_TEST_TMPDIR/prefix status=0 files
-    "$CMAKE" --install "$HELLO_BUILD_DIR" --prefix "$prefix" --strip >"$out" 2>"$err" || status=$?
-    assert_status 0 "$status" cmake --install "$HELLO_BUILD_DIR" --prefix "$prefix" --strip
+    "$CMAKE" --install "$HELLO_BUILD_DIR" --config "$HELLO_CONFIG" --prefix "$prefix" --strip >"$out" 2>"$err" ||
+        status=$?
+    assert_status 0 "$status" cmake --install "$HELLO_BUILD_DIR" --config "$HELLO_CONFIG" --prefix "$prefix" --strip
     files=$(cd "$prefix" && find . -type f | c_locale sort)
     [[ $files == $'./bin/hello\n./share/doc/hello/LICENSE\n./share/man/man1/hello.1' ]] ||
         fail_case "expected bin/hello, share/doc/hello/LICENSE and share/man/man1/hello.1 under the prefix, saw:" \

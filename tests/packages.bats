@@ -3,18 +3,19 @@
 # SPDX-License-Identifier: MIT
 # CPack makes a relocatable tarball of what installing gives, and debian/
 # agrees with the build on the version and with the sources on the license.
-# CPACK, HELLO_BUILD_DIR, HELLO_SOURCE_DIR and HELLO_VERSION come from CTest.
+# CPACK, HELLO_BUILD_DIR, HELLO_CONFIG, HELLO_TARBALL (the tarball's name,
+# less its suffix), HELLO_SOURCE_DIR and HELLO_VERSION come from CTest.
 
 # shellcheck source=helpers.bash
 source "$BATS_TEST_DIRNAME/helpers.bash"
 
 @test "the tarball holds a stripped hello that works, its manual page and the license" {
-    local status=0 top=hello-$HELLO_VERSION-Linux listing
+    local status=0 top=$HELLO_TARBALL listing
     needs_emulator
     (cd "$BATS_TEST_TMPDIR" &&
-        "$CPACK" --config "$HELLO_BUILD_DIR/CPackConfig.cmake" -G TGZ -B packages) >"$out" 2>&1 ||
+        "$CPACK" --config "$HELLO_BUILD_DIR/CPackConfig.cmake" -C "$HELLO_CONFIG" -G TGZ -B packages) >"$err" 2>&1 ||
         status=$?
-    assert_status 0 "$status" cpack -G TGZ
+    assert_status 0 "$status" cpack -C "$HELLO_CONFIG" -G TGZ
     listing=$(tar -tzf "$BATS_TEST_TMPDIR/packages/$top.tar.gz" | grep -v '/$' | c_locale sort)
     [[ $listing == "$top/bin/hello"$'\n'"$top/share/doc/hello/LICENSE"$'\n'"$top/share/man/man1/hello.1" ]] ||
         fail_case "expected the tarball to hold bin/hello, share/doc/hello/LICENSE and share/man/man1/hello.1, saw:" \

@@ -47,8 +47,9 @@ instructions() {
     local listing
     needs_static_build
     needs readelf binutils "the binary cannot be read"
-    listing=$(c_locale readelf -ldW "$HELLO" | grep -E 'INTERP|\(NEEDED\)') || return 0
-    fail_case "expected $HELLO to need no loader and no library, saw:" "$listing"
+    listing=$(c_locale readelf -ldW "$HELLO") || fail_case "readelf could not read $HELLO:" "$listing"
+    ! grep -E 'INTERP|\(NEEDED\)' <<<"$listing" ||
+        fail_case "expected $HELLO to need no loader and no library, saw the lines above"
 }
 
 # Unpacked, they cost about a sixth more instructions at start: not enough on
