@@ -164,19 +164,30 @@ step "blhc --all: the build log shows every hardening flag on every compile and 
 step "Debian package: a second dpkg-buildpackage in the same tree builds, and leaves it clean" second_build
 step "lintian --pedantic --info: no tag on the source and binary packages" \
     lintian_silent "$debian_dir/${deb%.deb}.changes"
+# skipped WHAT WHY: says that the step WHAT is left out, and why.
+skipped() {
+    echo "ci: $1 ... skipped: $2"
+}
+
 # reprotest's second build runs in et_EE.UTF-8, with French next in LANGUAGE.
 # Without that locale it would fall back to C and vary nothing, so it is made;
-# that needs root.
+# that needs root, as does disorderfs, which varies the order of files, as it
+# opens /dev/fuse.
+unvaried=
 if ((EUID == 0)); then
     step "locale et_EE.UTF-8, which reprotest builds in, is there" localedef -i et_EE -f UTF-8 et_EE.UTF-8
+else
+    skipped "locale et_EE.UTF-8, which reprotest builds in" "making a locale needs root"
+    skipped "reprotest's variation of the order of files" "disorderfs opens /dev/fuse, which needs root"
+    unvaried=,-fileordering
 fi
 # faketime's preloaded library opens descriptors of its own, which the cases
 # with standard output closed would see, so the clock is varied without them.
-step "reprotest --vary=+all,-user_group,-time, tests on: the .debs reproduce" \
-    reprotest_varied reprotest-tested +all,-user_group,-time
+step "reprotest --vary=+all,-user_group,-time$unvaried, tests on: the .debs reproduce" \
+    reprotest_varied reprotest-tested "+all,-user_group,-time$unvaried"
 sed 's/^/    /' "$scratch/reprotest-tested.summary"
-step "reprotest --vary=+all,-user_group, tests off: the .debs reproduce" \
-    reprotest_varied reprotest-timed +all,-user_group nocheck
+step "reprotest --vary=+all,-user_group$unvaried, tests off: the .debs reproduce" \
+    reprotest_varied reprotest-timed "+all,-user_group$unvaried" nocheck
 sed 's/^/    /' "$scratch/reprotest-timed.summary"
 if ((EUID == 0)); then
     step "autopkgtest: the installed package passes its tests" autopkgtest_installed
@@ -190,5 +201,8 @@ if ((EUID == 0)); then
     step "piuparts: installs and purges cleanly in a new chroot" piuparts_passes
     grep -E 'PASS:|upgrade' "$scratch/piuparts.log" | sed 's/^/    /'
 else
-    echo "ci: autopkgtest, the Debian cross build and the checks of apt and piuparts ... skipped: they install packages, which needs root"
+    for what in autopkgtest "Debian cross build" "the package's name against the archive's" \
+        "apt's plans with the package installed" piuparts; do
+        skipped "$what" "it installs packages or updates apt's lists, which needs root"
+    done
 fi

@@ -3,7 +3,7 @@
 # SPDX-License-Identifier: MIT
 # CPack makes a relocatable tarball of what installing gives, and debian/
 # agrees with the build on the version and with the sources on the license.
-# CPACK, HELLO_BUILD_DIR, HELLO_CONFIG, HELLO_TARBALL (the tarball's name,
+# CPACK, HELLO_BUILD_DIR, HELLO_CONFIG, HELLO_MANUAL, HELLO_TARBALL (the tarball's name,
 # less its suffix), HELLO_SOURCE_DIR and HELLO_VERSION come from CTest.
 
 # shellcheck source=helpers.bash
@@ -27,12 +27,18 @@ source "$BATS_TEST_DIRNAME/helpers.bash"
         "$HELLO_SOURCE_DIR/LICENSES/MIT.txt" "the tarball"
 }
 
-@test "debian/changelog releases the version being built" {
-    local version
+@test "debian/changelog releases the version being built, on the date of the manual page" {
+    local version date dated
     needs dpkg-parsechangelog dpkg-dev "debian/changelog cannot be read"
     version=$(c_locale dpkg-parsechangelog -l "$HELLO_SOURCE_DIR/debian/changelog" -S Version)
     [[ $version == "$HELLO_VERSION" ]] ||
         fail_case "expected debian/changelog to release $HELLO_VERSION, as project(VERSION) says, saw $version"
+    # The day as the entry writes it, whatever its time zone.
+    date=$(c_locale dpkg-parsechangelog -l "$HELLO_SOURCE_DIR/debian/changelog" -S Date | cut -d ' ' -f 2-4)
+    date=$(c_locale date -d "$date" +%F)
+    dated=$(grep '^\.TH ' "$HELLO_MANUAL")
+    [[ $dated == ".TH HELLO 1 $date "* ]] ||
+        fail_case "expected the manual page to be dated $date, as debian/changelog is, saw:" "$dated"
 }
 
 @test "debian/copyright states the copyright and license that the files do" {
