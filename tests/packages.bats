@@ -3,8 +3,9 @@
 # SPDX-License-Identifier: MIT
 # CPack makes a relocatable tarball of what installing gives, and debian/
 # agrees with the build on the version and with the sources on the license.
-# CPACK, HELLO_BUILD_DIR, HELLO_CONFIG, HELLO_MANUAL, HELLO_TARBALL (the tarball's name,
-# less its suffix), HELLO_SOURCE_DIR and HELLO_VERSION come from CTest.
+# CPACK, HELLO_BUILD_DIR, HELLO_CONFIG, HELLO_MANUAL, HELLO_TARBALL (the
+# tarball's name, less its suffix), HELLO_SOURCE_DIR and HELLO_VERSION come
+# from CTest.
 
 # shellcheck source=helpers.bash
 source "$BATS_TEST_DIRNAME/helpers.bash"
