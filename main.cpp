@@ -10,7 +10,7 @@
 
 using namespace std;
 
-void sayHello()
+static void sayHello()
 {
     cout << "hello" << endl;
 }

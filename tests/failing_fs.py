@@ -10,9 +10,11 @@ over /dev/fuse with no library:
     fine    nothing fails
 
 What is written to a file is kept in STORE/NAME. It prints "mounted" once
-MOUNTPOINT is mounted, and serves until it is unmounted. Needs root.
+MOUNTPOINT is mounted, and serves until it is unmounted, which --unmount does
+(lazily, so that a file still open cannot keep it mounted). Needs root.
 
     failing_fs.py MOUNTPOINT STORE
+    failing_fs.py --unmount MOUNTPOINT
 """
 
 import ctypes
@@ -21,7 +23,6 @@ import os
 import struct
 import sys
 
-mountpoint, store = sys.argv[1:]
 
 LOOKUP, FORGET, GETATTR, SETATTR, OPEN, WRITE, RELEASE, FSYNC = 1, 2, 3, 4, 14, 16, 18, 20
 FLUSH, INIT, INTERRUPT, BATCH_FORGET = 25, 26, 36, 42
@@ -34,6 +35,9 @@ close_error = {"quota": errno.EDQUOT, "eio": errno.EIO}
 write_error = {"full": errno.ENOSPC}
 node_of = {name: node for node, name in enumerate(names, start=2)}
 name_of = {node: name for name, node in node_of.items()}
+
+
+libc = ctypes.CDLL(None, use_errno=True)
 
 
 def stored(name):
@@ -113,11 +117,18 @@ def serve(device):
             pass
 
 
-def main():
+def unmount(mountpoint):
+    """Even where the server has died and the mount cannot be looked at; a
+    folder that is not mounted is left as it is."""
+    mnt_detach = 2
+    if libc.umount2(mountpoint.encode(), mnt_detach) != 0 and ctypes.get_errno() != errno.EINVAL:
+        sys.exit(f"failing_fs: unmount {mountpoint}: {os.strerror(ctypes.get_errno())}")
+
+
+def mount(mountpoint):
     for name in names:
         open(stored(name), "wb").close()
     device = os.open("/dev/fuse", os.O_RDWR)
-    libc = ctypes.CDLL(None, use_errno=True)
     options = f"fd={device},rootmode=40000,user_id={os.getuid()},group_id={os.getgid()}"
     nosuid_nodev = 2 | 4
     if libc.mount(b"failing_fs", mountpoint.encode(), b"fuse", nosuid_nodev, options.encode()) != 0:
@@ -126,4 +137,8 @@ def main():
     serve(device)
 
 
-main()
+if sys.argv[1:2] == ["--unmount"]:
+    unmount(sys.argv[2])
+else:
+    mountpoint, store = sys.argv[1:]
+    mount(mountpoint)

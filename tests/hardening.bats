@@ -3,7 +3,8 @@
 # SPDX-License-Identifier: MIT
 # The binary carries the hardening that the build asks the compiler and the
 # linker for, read off the ELF file itself. For a cross build CTest sets
-# HELLO_OBJDUMP to the toolchain's disassembler; objdump is the default.
+# HELLO_OBJDUMP to the toolchain's disassembler; objdump is the default. It
+# also sets HELLO_CXX, the compiler, and HELLO_LINK, static or shared.
 
 # shellcheck source=helpers.bash
 source "$BATS_TEST_DIRNAME/helpers.bash"
@@ -80,9 +81,37 @@ code_shows() {
     'Advanced Micro Devices X86-64') code_shows "begin with endbr64, as -fcf-protection makes it" endbr64 2 ;;
     'Intel 80386') code_shows "begin with endbr32, as -fcf-protection makes it" endbr32 2 ;;
     AArch64)
-        code_shows "begin with the landing pad bti c, as -mbranch-protection makes it" 'bti[[:space:]]+c$' 2
-        code_shows "sign its return address with paciasp, as -mbranch-protection makes it" paciasp
+        # GCC 14 on begins a function that signs its return address with the
+        # signing instruction alone, which is a landing pad itself.
+        code_shows "begin with a landing pad, bti c or paciasp, as -mbranch-protection makes it" \
+            '(bti[[:space:]]+c|pacia?sp|pacibsp)$' 2
+        code_shows "sign its return address with paciasp, as -mbranch-protection makes it" 'paci[ab]sp'
         ;;
     *) skip "there is no check of control-flow protection for $machine" ;;
     esac
+}
+
+# The kernel enforces arm64's landing pads only in a binary marked for them,
+# which the linker marks only when every object it links is. The toolchain's
+# start-up objects tell whether it can: Debian 12's carry no mark.
+@test "on arm64, the binary is marked for the kernel to enforce its landing pads" {
+    local machine start=Scrt1.o object path objects=() notes
+    machine=$(c_locale readelf -hW "$HELLO" | sed -n 's/^ *Machine: *//p')
+    [[ $machine == AArch64 ]] || skip "the landing pads of $machine are not checked"
+    [[ -n ${HELLO_CXX:-} ]] || skip "the compiler that built $HELLO is not known, so neither are its start-up objects"
+    if [[ ${HELLO_LINK:-} == static ]]; then
+        start=rcrt1.o
+    fi
+    for object in crti.o crtn.o "$start"; do
+        path=$("$HELLO_CXX" -print-file-name="$object")
+        [[ -f $path ]] || fail_case "expected $HELLO_CXX to have $object, saw $path"
+        objects+=("$path")
+    done
+    for object in "${objects[@]}"; do
+        c_locale readelf -nW "$object" | grep -q 'AArch64 feature: .*BTI' ||
+            skip "the toolchain's $object carries no BTI mark, so no binary linked with it can"
+    done
+    notes=$(c_locale readelf -nW "$HELLO")
+    grep -q 'AArch64 feature: .*BTI' <<<"$notes" ||
+        fail_case "expected $HELLO to be marked 'AArch64 feature: BTI', as its start-up objects are; saw:" "$notes"
 }

@@ -1,11 +1,12 @@
 #!/usr/bin/env bats
 # SPDX-FileCopyrightText: 2026 the hello developers
 # SPDX-License-Identifier: MIT
-# CPack makes a relocatable tarball of what installing gives, and debian/
-# agrees with the build on the version and with the sources on the license.
-# CPACK, HELLO_BUILD_DIR, HELLO_CONFIG, HELLO_MANUAL, HELLO_TARBALL (the
-# tarball's name, less its suffix), HELLO_SOURCE_DIR and HELLO_VERSION come
-# from CTest.
+# CPack makes a relocatable tarball of what installing gives and a source
+# archive of the tracked files, and debian/ agrees with the build on the
+# version and with the sources on the license. CMAKE, CPACK, HELLO_BUILD_DIR,
+# HELLO_CONFIG, HELLO_GENERATOR, HELLO_MANUAL, HELLO_SETTINGS, HELLO_TARBALL
+# (the tarball's name, less its suffix), HELLO_SOURCE_DIR and HELLO_VERSION
+# come from CTest.
 
 # shellcheck source=helpers.bash
 source "$BATS_TEST_DIRNAME/helpers.bash"
@@ -54,4 +55,31 @@ source "$BATS_TEST_DIRNAME/helpers.bash"
     [[ $stated == "$expected" ]] ||
         fail_case "expected the files' SPDX lines to be what debian/copyright states:" "$expected" \
             "saw:" "$stated"
+}
+
+@test "the source archive holds the tracked files alone, and builds a hello that greets" {
+    local tree=$BATS_TEST_TMPDIR/tree unpacked=$BATS_TEST_TMPDIR/unpacked name=hello-$HELLO_VERSION-Source
+    local tracked listing
+    needs git git "the tracked files cannot be listed"
+    needs_emulator
+    git -C "$HELLO_SOURCE_DIR" rev-parse --is-inside-work-tree >/dev/null 2>&1 ||
+        skip "$HELLO_SOURCE_DIR is not a git work tree, so it has no tracked files to pack"
+    # A copy of the tracked files, tracked again, beside files that git does
+    # not track: a build folder of another name and a stray file.
+    mkdir -p "$tree/build-other" "$unpacked"
+    git -C "$HELLO_SOURCE_DIR" ls-files -z | (cd "$HELLO_SOURCE_DIR" && tar --null -T - -cf -) | tar -C "$tree" -xf -
+    git -C "$tree" init -q && git -C "$tree" add -A
+    touch "$tree/stray" "$tree/build-other/left-over"
+    { "$CMAKE" -S "$tree" -B "$tree/build-other" -G "$HELLO_GENERATOR" -C "$HELLO_SETTINGS" &&
+        (cd "$tree/build-other" && "$CPACK" --config CPackSourceConfig.cmake); } >"$out" 2>&1 ||
+        fail_case "making the source archive failed:" "$(cat "$out")"
+    tracked=$(git -C "$tree" ls-files | c_locale sort)
+    listing=$(tar -tJf "$tree/build-other/$name.tar.xz" | grep -v '/$' | sed "s|^$name/||" | c_locale sort)
+    [[ $listing == "$tracked" ]] ||
+        fail_case "expected the source archive to hold the tracked files alone:" "$tracked" "saw:" "$listing"
+    tar -C "$unpacked" -xJf "$tree/build-other/$name.tar.xz"
+    { "$CMAKE" -S "$unpacked/$name" -B "$unpacked/build" -G "$HELLO_GENERATOR" -C "$HELLO_SETTINGS" &&
+        "$CMAKE" --build "$unpacked/build" --config "$HELLO_CONFIG" --target hello; } >"$out" 2>&1 ||
+        fail_case "building the unpacked source archive failed:" "$(cat "$out")"
+    assert_greets "${emulator[@]}" "$unpacked/build/${HELLO#"$HELLO_BUILD_DIR"/}"
 }

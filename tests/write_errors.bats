@@ -67,9 +67,10 @@ mount_failing_fs() {
     }
 }
 
+# Whatever the outcome, nothing stays mounted.
 teardown() {
-    if mountpoint -q "$BATS_TEST_TMPDIR/fs"; then
-        umount -l "$BATS_TEST_TMPDIR/fs"
+    if [[ -d $BATS_TEST_TMPDIR/fs ]]; then
+        python3 "$BATS_TEST_DIRNAME/failing_fs.py" --unmount "$BATS_TEST_TMPDIR/fs"
     fi
 }
 

@@ -51,7 +51,7 @@ check_writes() {
     assert_bytes "what the $sink received" "$out" "$2" "$HELLO to a $sink"
 }
 
-@test "each line is written on its own and standard input is not read" {
+@test "to a file and to a pipe, each line is written on its own and standard input is not read" {
     local statuses status=0
     bash -c "$(traced file)" >"$out" || status=$?
     assert_status 0 "$status" "$HELLO to a file, traced"
@@ -61,9 +61,12 @@ check_writes() {
     statuses="${PIPESTATUS[*]}"
     assert_status "0 0" "$statuses" "$HELLO to a pipe, traced"
     check_writes pipe "$greeting"
+}
 
+@test "to a terminal, too, each line is written on its own" {
+    local status=0
+    needs script bsdutils "no terminal can be made for the program"
     # The terminal turns each line feed into a carriage return and line feed.
-    status=0
     script -qec "$(traced terminal)" /dev/null </dev/null >"$out" || status=$?
     assert_status 0 "$status" "$HELLO to a terminal, traced"
     printf 'hello\r\nhello\r\nhello\r\n' >"$BATS_TEST_TMPDIR/on-terminal"

@@ -6,4 +6,9 @@
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR armv7l)
 set(CMAKE_CXX_COMPILER arm-linux-gnueabihf-g++)
-set(CMAKE_CROSSCOMPILING_EMULATOR qemu-arm-static -L /usr/arm-linux-gnueabihf)
+# qemu-user names its program qemu-arm-static up to Debian 13 and qemu-arm after.
+find_program(HELLO_QEMU NAMES qemu-arm-static qemu-arm NO_CACHE)
+if(NOT HELLO_QEMU)
+    set(HELLO_QEMU qemu-arm-static)
+endif()
+set(CMAKE_CROSSCOMPILING_EMULATOR ${HELLO_QEMU} -L /usr/arm-linux-gnueabihf)

@@ -6,4 +6,9 @@
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR s390x)
 set(CMAKE_CXX_COMPILER s390x-linux-gnu-g++)
-set(CMAKE_CROSSCOMPILING_EMULATOR qemu-s390x-static -L /usr/s390x-linux-gnu)
+# qemu-user names its program qemu-s390x-static up to Debian 13 and qemu-s390x after.
+find_program(HELLO_QEMU NAMES qemu-s390x-static qemu-s390x NO_CACHE)
+if(NOT HELLO_QEMU)
+    set(HELLO_QEMU qemu-s390x-static)
+endif()
+set(CMAKE_CROSSCOMPILING_EMULATOR ${HELLO_QEMU} -L /usr/s390x-linux-gnu)
