@@ -2,11 +2,12 @@
 # SPDX-FileCopyrightText: 2026 the hello developers
 # SPDX-License-Identifier: MIT
 # What a run costs at start: a plain build is linked statically, so that no
-# loader and no shared runtime run first, and a run of it executes few
-# instructions more than the floor's three bare writes. HELLO_LINK (static or
-# shared, as configured), HELLO_PACK_RELOCS (1 where the linker packs relative
-# relocations), HELLO_FLOOR, HELLO_SOURCE_DIR, HELLO_GENERATOR,
-# HELLO_TOOLCHAIN_FILE (for a cross build) and CMAKE come from CTest.
+# loader and no shared runtime run first, and a run of either build executes
+# few instructions more than the floor, three bare writes in C linked the same
+# way. HELLO_LINK (static or shared, as configured), HELLO_PACK_RELOCS (1
+# where the linker packs relative relocations), HELLO_FLOOR, HELLO_SANITIZE,
+# HELLO_SOURCE_DIR, HELLO_GENERATOR, HELLO_TOOLCHAIN_FILE (for a cross build)
+# and CMAKE come from CTest.
 
 # shellcheck source=helpers.bash
 source "$BATS_TEST_DIRNAME/helpers.bash"
@@ -64,17 +65,22 @@ instructions() {
         fail_case "expected $HELLO to hold its relative relocations packed, in .relr.dyn, saw:" "$sections"
 }
 
-@test "a run takes at most 6 times the instructions of the floor's" {
-    local hello floor ratio
-    needs_static_build
+# The lines: about 3.1 times for the static build and 17 for the shared
+# build on Debian 12, 13 and unstable alike, each with a margin, and start-up
+# grown by half (60,000 instructions more before main in the static build,
+# 1,000,000 in the shared one) is past the line on each of them.
+@test "a run takes at most 4 times the floor's instructions when static, 21 times when shared" {
+    local hello floor ratio line
     needs valgrind valgrind "instructions cannot be counted"
     ((${#emulator[@]} == 0)) || skip "$HELLO is built for another machine, whose code valgrind cannot run"
+    [[ -z ${HELLO_SANITIZE:-} ]] || skip "the sanitizers' own start-up is not the program's"
+    line=$([[ $HELLO_LINK == static ]] && echo 400 || echo 2100)
     hello=$(instructions "$HELLO")
     floor=$(instructions "$HELLO_FLOOR")
     ratio=$((hello * 100 / floor))
     ratio=$((ratio / 100)).$(printf '%02d' $((ratio % 100)))
-    echo "# instructions: hello $hello, floor $floor, $ratio times" >&3
-    ((hello * 10 <= floor * 60)) ||
-        fail_case "expected hello to take at most 6.00 times the floor's instructions," \
-            "saw $hello against the floor's $floor: $ratio times"
+    echo "# instructions, $HELLO_LINK link: hello $hello, floor $floor, $ratio times" >&3
+    ((hello * 100 <= floor * line)) ||
+        fail_case "expected hello, linked $HELLO_LINK, to take at most $((line / 100)) times the instructions" \
+            "of the floor linked the same way, saw $hello against the floor's $floor: $ratio times"
 }

@@ -1,0 +1,156 @@
+# SPDX-FileCopyrightText: 2026 the hello developers
+# SPDX-License-Identifier: MIT
+# CI on the Debian releases that users run beside this machine's own: each
+# runs in a fresh chroot that mmdebstrap makes from the mirror apt uses here,
+# with what the steps need from that release. The Debian package is built for
+# each release, this machine's included, as Debian's buildds build it: by
+# sbuild, in a buildd chroot of the release, then checked by that release's
+# lintian. Run by .ci/run, whose step, helpers and scratch folder they use.
+# shellcheck shell=bash
+
+: "${scratch:?set by .ci/run}" "${run_command:?set by .ci/run}" "${test_command:?set by .ci/run}"
+: "${sources[0]:?set by .ci/run}" "${package:?set by .ci/debian.bash}" "${version:?set by .ci/debian.bash}"
+
+# codename:name:what the steps need from that release beyond the common list
+releases=("trixie:Debian 13:qemu-user-static" "sid:unstable:qemu-user")
+chroot_packages=cmake,g++,clang,clang-tidy,lld,ninja-build,bats,strace,valgrind,binutils,python3,git,groff-base,man-db,dpkg-dev,bsdutils,lintian,g++-aarch64-linux-gnu
+host_codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
+
+# debian_mirror: the mirror that this machine's apt takes its release from.
+debian_mirror() {
+    # shellcheck disable=SC2016 # apt fills in the field
+    apt-get indextargets --format '$(REPO_URI)' 'Identifier: Packages' "Codename: $host_codename" | head -n 1
+}
+
+# release_options CODENAME: mmdebstrap's options for that release. The
+# unstable suite served here can be a dated snapshot whose Release file is
+# past its Valid-Until date, which apt would refuse.
+release_options() {
+    if [[ $1 == sid ]]; then
+        echo "--aptopt=Acquire::Check-Valid-Until \"false\""
+    fi
+}
+
+# make_chroot CODENAME PACKAGES: a chroot of the release with the common
+# packages and PACKAGES, holding the tracked sources in /root/hello as a
+# repository of their own.
+make_chroot() {
+    local root=$scratch/chroot-$1 option
+    option=$(release_options "$1")
+    mmdebstrap --quiet --variant=apt ${option:+"$option"} --include="$chroot_packages,$2" \
+        "$1" "$root" "$(debian_mirror)"
+    copy_sources "$root/root"
+    git -C "$root/root/hello" init -q
+    git -C "$root/root/hello" add -A
+}
+
+# in_chroot CODENAME CMD...: runs CMD in the release's chroot, in the sources'
+# folder, with a small environment. The file systems it needs are mounted in
+# a mount namespace of its own, so they go when it ends, whatever the outcome.
+in_chroot() {
+    local root=$scratch/chroot-$1
+    shift
+    # shellcheck disable=SC2016 # the inner shell expands them
+    unshare --mount --propagation private -- bash -euc '
+        root=$1
+        shift
+        mount -t proc proc "$root/proc"
+        mount --rbind /dev "$root/dev"
+        mount -t sysfs sysfs "$root/sys"
+        mount -t tmpfs tmpfs "$root/tmp"
+        exec chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 \
+            CI=true bash -c "cd /root/hello && exec \"\$@\"" bash "$@"' bash "$root" "$@"
+}
+
+# buildd_tarball CODENAME: the chroot that Debian's buildds build in, as a
+# tarball for sbuild.
+buildd_tarball() {
+    local option
+    option=$(release_options "$1")
+    mmdebstrap --quiet --variant=buildd ${option:+"$option"} "$1" "$scratch/buildd-$1.tar" "$(debian_mirror)"
+}
+
+# source_package: the source package, made once from the tracked files.
+source_package() {
+    copy_sources "$scratch/source"
+    (cd "$scratch/source" && dpkg-source -b hello)
+}
+
+# sbuild_package CODENAME: builds the source and binary packages in the
+# release's buildd chroot, with their tests, into $scratch/sbuild-CODENAME.
+sbuild_package() {
+    local dir=$scratch/sbuild-$1
+    mkdir -p "$dir"
+    (cd "$dir" && sbuild --chroot-mode=unshare --chroot="$scratch/buildd-$1.tar" --dist="$1" \
+        --arch-any --no-arch-all --source --no-run-lintian --no-run-piuparts --no-run-autopkgtest \
+        --nolog "$scratch/source/${package}_$version.dsc")
+}
+
+# Tags that unstable's lintian gives the package, each of which stays: taking
+# it away would make Debian 12's lintian tag the package in turn, or break
+# its build there.
+unstable_tags=(
+    # 12's debhelper has no stable compat level above 13
+    package-uses-old-debhelper-compat-version
+    # 12's lintian asks for the field (recommended-field)
+    redundant-priority-optional-field
+    # 12's lintian asks for the field (silent-on-rules-requiring-root)
+    redundant-rules-requires-root-no-field
+)
+
+# lintian_released CODENAME: that release's lintian finds no tag on the
+# packages that sbuild built for it but, on unstable, those above.
+lintian_released() {
+    local changes tags status=0 tag
+    changes=${package}_${version}_$(dpkg --print-architecture).changes
+    if [[ $1 == "$host_codename" ]]; then
+        tags=$(lintian --pedantic --info "$scratch/sbuild-$1/$changes") || status=$?
+    else
+        rm -rf "$scratch/chroot-$1/root/lintian"
+        cp -r "$scratch/sbuild-$1" "$scratch/chroot-$1/root/lintian"
+        tags=$(in_chroot "$1" lintian --pedantic --info "/root/lintian/$changes") || status=$?
+    fi
+    echo "$tags"
+    if [[ $1 == sid ]]; then
+        # What is left once the explanations (N:) and the tags allowed go.
+        tags=$(grep -vE '^N:( |$)' <<<"$tags" || true)
+        for tag in "${unstable_tags[@]}"; do
+            tags=$(grep -vE "^[A-Z]: [^ ]+( [a-z]+)?: $tag( |$)" <<<"$tags" || true)
+        done
+    fi
+    [[ -z $tags && $status == 0 ]] || {
+        echo "expected lintian on $1 to print no tag and exit 0, saw status $status and:" "$tags"
+        return 1
+    }
+}
+
+if ((EUID == 0)); then
+    # sbuild's unshare mode maps the build's users to a range of root's.
+    grep -q '^root:' /etc/subuid || usermod --add-subuids 100000-165535 root
+    grep -q '^root:' /etc/subgid || usermod --add-subgids 100000-165535 root
+    step "source package: dpkg-source -b makes it from the tracked files" source_package
+    for release in "${releases[@]}"; do
+        codename=${release%%:*} name=${release#*:} name=${name%%:*}
+        step "$name: a fresh chroot of $codename with what the steps need" make_chroot "$codename" "${release##*:}"
+        step "$name: $run_command greets three times" quick_start in_chroot "$codename"
+        step "$name: $test_command passes, no warning printed" \
+            without_warnings in_chroot "$codename" bash -c "$test_command"
+        for preset in shared clang asan arm64; do
+            step "$name: the $preset workflow passes, no warning printed" \
+                without_warnings in_chroot "$codename" cmake --workflow --preset "$preset"
+        done
+        step "$name: clang-tidy finds nothing in the C++ sources" \
+            in_chroot "$codename" clang-tidy -p build/clang --quiet "${sources[@]}"
+    done
+    for release in "$host_codename:Debian 12" "${releases[@]}"; do
+        codename=${release%%:*} name=${release#*:} name=${name%%:*}
+        step "$name: a buildd chroot of $codename for sbuild" buildd_tarball "$codename"
+        step "$name: sbuild builds and tests the package as Debian's buildds do" sbuild_package "$codename"
+        step "$name: lintian --pedantic --info finds nothing on what sbuild built" lintian_released "$codename"
+    done
+else
+    for what in "the chroots of Debian 13 and unstable, and the steps in them" \
+        "the Debian package built by sbuild for Debian 12, 13 and unstable, and lintian on it"; do
+        skipped "$what" "making a chroot needs root"
+    done
+fi
