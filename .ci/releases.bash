@@ -78,10 +78,13 @@ source_package() {
 
 # sbuild_package CODENAME: builds the source and binary packages in the
 # release's buildd chroot, with their tests, into $scratch/sbuild-CODENAME.
+# The upload is meant for the distribution that debian/changelog names,
+# whatever release it is built on.
 sbuild_package() {
     local dir=$scratch/sbuild-$1
     mkdir -p "$dir"
-    (cd "$dir" && sbuild --chroot-mode=unshare --chroot="$scratch/buildd-$1.tar" --dist="$1" \
+    (cd "$dir" && sbuild --chroot-mode=unshare --chroot="$scratch/buildd-$1.tar" \
+        --dist="$(dpkg-parsechangelog -S Distribution)" \
         --arch-any --no-arch-all --source --no-run-lintian --no-run-piuparts --no-run-autopkgtest \
         --nolog "$scratch/source/${package}_$version.dsc")
 }

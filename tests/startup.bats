@@ -5,7 +5,8 @@
 # loader and no shared runtime run first, and a run of either build executes
 # few instructions more than the floor, three bare writes in C linked the same
 # way. HELLO_LINK (static or shared, as configured), HELLO_PACK_RELOCS (1
-# where the linker packs relative relocations), HELLO_FLOOR, HELLO_SANITIZE,
+# where the linker packs relative relocations), HELLO_ORDERED (1 where lld
+# laid out the start-up in order), HELLO_FLOOR, HELLO_SANITIZE,
 # HELLO_SOURCE_DIR, HELLO_GENERATOR, HELLO_TOOLCHAIN_FILE (for a cross build)
 # and CMAKE come from CTest.
 
@@ -83,4 +84,25 @@ instructions() {
     ((hello * 100 <= floor * line)) ||
         fail_case "expected hello, linked $HELLO_LINK, to take at most $((line / 100)) times the instructions" \
             "of the floor linked the same way, saw $hello against the floor's $floor: $ratio times"
+}
+
+# Laid out in the order a run touches it, the code run at start lies on about
+# 39 pages on Debian 12 and 13; linked in no order, on 84 to 90. A list gone
+# stale lets new code fall on pages of its own.
+@test "the code that a run executes lies on at most 45 pages" {
+    local log=$BATS_TEST_TMPDIR/lackey.log pages
+    needs_static_build
+    [[ $HELLO_ORDERED == 1 ]] || skip "lld could not link this build, so its start-up is in no particular order"
+    needs valgrind valgrind "the instructions run cannot be traced"
+    ((${#emulator[@]} == 0)) || skip "$HELLO is built for another machine, whose code valgrind cannot run"
+    timeout 120 env -i PATH=/usr/bin:/bin LC_ALL=C \
+        valgrind --tool=lackey --trace-mem=yes --log-file="$log" "$HELLO" >/dev/null ||
+        fail_case "lackey could not trace $HELLO:" "$(cat "$log")"
+    # Each line "I  ADDRESS,SIZE" is an instruction run; a page is 4 KiB.
+    pages=$(sed -n 's/^I  *\([0-9a-f]*\)[0-9a-f]\{3\},.*/\1/p' "$log" | sort -u | wc -l)
+    echo "# pages of code run: $pages" >&3
+    ((pages > 0)) || fail_case "expected lackey to trace the instructions of $HELLO, saw none in:" "$(head "$log")"
+    ((pages <= 45)) ||
+        fail_case "expected the code that $HELLO runs to lie on at most 45 pages, saw $pages;" \
+            "startup.order may be stale: bench/startup-order writes it anew"
 }
