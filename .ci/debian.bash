@@ -67,10 +67,14 @@ reprotest_varied() {
 }
 
 # autopkgtest installs the package on this machine; it is removed again
-# whatever the outcome.
+# whatever the outcome. The README's own install under /usr/local, there at
+# the same time, must not change what the package's tests judge; it is
+# removed as the README says.
 autopkgtest_installed() {
     local status=0
+    cmake --install build/release --prefix /usr/local
     autopkgtest "$debian_dir/${deb%.deb}.changes" -- null || status=$?
+    xargs -d '\n' rm -f -- <build/release/install_manifest.txt
     dpkg --purge "$package"
     return "$status"
 }
@@ -190,7 +194,8 @@ step "reprotest --vary=+all,-user_group$unvaried, tests off: the .debs reproduce
     reprotest_varied reprotest-timed "+all,-user_group$unvaried" nocheck
 sed 's/^/    /' "$scratch/reprotest-timed.summary"
 if ((EUID == 0)); then
-    step "autopkgtest: the installed package passes its tests" autopkgtest_installed
+    step "autopkgtest: the installed package passes its tests, with hello installed under /usr/local too" \
+        autopkgtest_installed
     step "Debian cross build: an $cross_arch environment as sbuild sets one up" cross_environment
     step "Debian cross build: dpkg-buildpackage -a $cross_arch -Pnocheck,cross builds it" cross_build
     step "lintian --pedantic --info: no tag on the $cross_arch package" \
