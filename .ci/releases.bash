@@ -114,6 +114,7 @@ lintian_released() {
         tags=$(in_chroot "$1" lintian --pedantic --info "/root/lintian/$changes") || status=$?
     fi
     echo "$tags"
+    grep -vE '^N:( |$)' <<<"$tags" >"$scratch/lintian-$1.tags" || true
     if [[ $1 == sid ]]; then
         # What is left once the explanations (N:) and the tags allowed go.
         tags=$(grep -vE '^N:( |$)' <<<"$tags" || true)
@@ -149,7 +150,12 @@ if ((EUID == 0)); then
         codename=${release%%:*} name=${release#*:} name=${name%%:*}
         step "$name: a buildd chroot of $codename for sbuild" buildd_tarball "$codename"
         step "$name: sbuild builds and tests the package as Debian's buildds do" sbuild_package "$codename"
-        step "$name: lintian --pedantic --info finds nothing on what sbuild built" lintian_released "$codename"
+        but=
+        if [[ $codename == sid ]]; then
+            but=", but the tags that Debian 12 needs"
+        fi
+        step "$name: lintian --pedantic --info finds nothing on what sbuild built$but" lintian_released "$codename"
+        sed 's/^/    /' "$scratch/lintian-$codename.tags"
     done
 else
     for what in "the chroots of Debian 13 and unstable, and the steps in them" \

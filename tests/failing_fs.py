@@ -10,8 +10,8 @@ over /dev/fuse with no library:
     fine    nothing fails
 
 What is written to a file is kept in STORE/NAME. It prints "mounted" once
-MOUNTPOINT is mounted, and serves until it is unmounted, which --unmount does
-(lazily, so that a file still open cannot keep it mounted). Needs root.
+MOUNTPOINT is mounted, and serves until it is unmounted, which --unmount does.
+Needs root.
 
     failing_fs.py MOUNTPOINT STORE
     failing_fs.py --unmount MOUNTPOINT
@@ -20,6 +20,7 @@ MOUNTPOINT is mounted, and serves until it is unmounted, which --unmount does
 import ctypes
 import errno
 import os
+import re
 import struct
 import sys
 
@@ -117,11 +118,21 @@ def serve(device):
             pass
 
 
+def mounted(mountpoint):
+    """Whether MOUNTPOINT is mounted, as the mount table says: that holds even
+    where the server has died and the folder cannot be looked at."""
+    wanted = os.path.abspath(mountpoint)
+    with open("/proc/self/mountinfo", encoding="utf-8") as table:
+        points = [line.split()[4] for line in table]
+    unescaped = (re.sub(r"\\([0-7]{3})", lambda code: chr(int(code.group(1), 8)), point) for point in points)
+    return wanted in unescaped
+
+
 def unmount(mountpoint):
-    """Even where the server has died and the mount cannot be looked at; a
-    folder that is not mounted is left as it is."""
+    """Lazily, so that a file still open cannot keep it mounted; a folder
+    that is not mounted is left as it is."""
     mnt_detach = 2
-    if libc.umount2(mountpoint.encode(), mnt_detach) != 0 and ctypes.get_errno() != errno.EINVAL:
+    if mounted(mountpoint) and libc.umount2(mountpoint.encode(), mnt_detach) != 0:
         sys.exit(f"failing_fs: unmount {mountpoint}: {os.strerror(ctypes.get_errno())}")
 
 
