@@ -13,7 +13,9 @@ namespace {
 
 long writeLine()
 {
-    long result = 1; // write
+    // The call's number goes in, and its result comes out, in one register:
+    // the checker does not see that the asm statement writes it.
+    long result = 1; // NOLINT(misc-const-correctness)
     asm volatile("syscall"
                  : "+a"(result)
                  : "D"(1), "S"("hello\n"), "d"(6)
@@ -34,14 +36,11 @@ long writeLine()
 
 extern "C" [[noreturn]] void start()
 {
-    for (int i = 0; i < CPUIDS; ++i) {
-        unsigned leaf = 0;
-        unsigned ebx = 0;
-        unsigned ecx = 0;
-        unsigned edx = 0;
-        asm volatile("cpuid"
-                     : "+a"(leaf), "=b"(ebx), "+c"(ecx), "=d"(edx));
-    }
+    for (int i = 0; i < CPUIDS; ++i)
+        asm volatile("xor %%eax, %%eax\n\txor %%ecx, %%ecx\n\tcpuid"
+                     :
+                     :
+                     : "eax", "ebx", "ecx", "edx");
     int status = 0;
     for (int line = 0; line < 3; ++line) {
         if (writeLine() != 6)
