@@ -15,6 +15,7 @@
 releases=("trixie:Debian 13:qemu-user-static" "sid:unstable:qemu-user")
 chroot_packages=cmake,g++,clang,clang-tidy,lld,ninja-build,bats,strace,valgrind,binutils,python3,git,groff-base,man-db,dpkg-dev,bsdutils,lintian,g++-aarch64-linux-gnu
 host_codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
+distribution=$(dpkg-parsechangelog -S Distribution)
 
 # debian_mirror: the mirror that this machine's apt takes its release from.
 debian_mirror() {
@@ -84,7 +85,7 @@ sbuild_package() {
     local dir=$scratch/sbuild-$1
     mkdir -p "$dir"
     (cd "$dir" && sbuild --chroot-mode=unshare --chroot="$scratch/buildd-$1.tar" \
-        --dist="$(dpkg-parsechangelog -S Distribution)" \
+        --dist="$distribution" \
         --arch-any --no-arch-all --source --no-run-lintian --no-run-piuparts --no-run-autopkgtest \
         --nolog "$scratch/source/${package}_$version.dsc")
 }

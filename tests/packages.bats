@@ -61,6 +61,7 @@ source "$BATS_TEST_DIRNAME/helpers.bash"
     local tree=$BATS_TEST_TMPDIR/tree unpacked=$BATS_TEST_TMPDIR/unpacked name=hello-$HELLO_VERSION-Source
     local tracked listing
     needs git git "the tracked files cannot be listed"
+    needs xz xz-utils "the source archive cannot be read"
     needs_emulator
     git -C "$HELLO_SOURCE_DIR" rev-parse --is-inside-work-tree >/dev/null 2>&1 ||
         skip "$HELLO_SOURCE_DIR is not a git work tree, so it has no tracked files to pack"
