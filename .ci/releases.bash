@@ -115,7 +115,7 @@ lintian_released() {
         tags=$(in_chroot "$1" lintian --pedantic --info "/root/lintian/$changes") || status=$?
     fi
     echo "$tags"
-    grep -vE '^N:( |$)' <<<"$tags" >"$scratch/lintian-$1.tags" || true
+    grep -vE '^(N:( |$)|$)' <<<"$tags" >"$scratch/lintian-$1.tags" || true
     if [[ $1 == sid ]]; then
         # What is left once the explanations (N:) and the tags allowed go.
         tags=$(grep -vE '^N:( |$)' <<<"$tags" || true)
