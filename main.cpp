@@ -10,7 +10,7 @@
 
 using namespace std;
 
-static void sayHello()
+void sayHello()
 {
     cout << "hello" << endl;
 }
