@@ -10,6 +10,18 @@ package=hello-thrice
 version=$(dpkg-parsechangelog -S Version)
 deb=${package}_${version}_$(dpkg --print-architecture).deb
 debian_dir=$scratch/debian cross_dir=$scratch/cross cross_arch=arm64
+# shellcheck source=/dev/null
+host_codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
+
+# debian_mirror: the mirror that this machine's apt takes its release from.
+debian_mirror() {
+    local mirror
+    # shellcheck disable=SC2016 # apt fills in the field
+    mirror=$(apt-get indextargets --format '$(REPO_URI)' 'Identifier: Packages' "Codename: $host_codename" |
+        head -n 1)
+    [[ -n $mirror ]] || { echo "expected apt to have a mirror of $host_codename, saw none" >&2; return 1; }
+    echo "$mirror"
+}
 
 copy_sources() {
     mkdir -p "$1/hello"
@@ -135,13 +147,9 @@ apt_replaces_other() {
 # version) upgrades the package in a clean chroot of this release, from the
 # mirror that this machine's apt uses.
 piuparts_passes() {
-    local codename mirror
-    # shellcheck source=/dev/null
-    codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
-    # shellcheck disable=SC2016 # apt fills in the field
-    mirror=$(apt-get indextargets --format '$(REPO_URI)' 'Identifier: Packages' "Codename: $codename" | head -n 1)
-    [[ -n $mirror ]] || { echo "expected apt to have a mirror of $codename, saw none"; return 1; }
-    piuparts --distribution="$codename" --mirror="$mirror main" --merged-usr --no-check-valid-until \
+    local mirror
+    mirror=$(debian_mirror)
+    piuparts --distribution="$host_codename" --mirror="$mirror main" --merged-usr --no-check-valid-until \
         --tmpdir="$scratch" "$debian_dir/$deb" | tee "$scratch/piuparts.log"
     grep -q 'PASS: All tests' "$scratch/piuparts.log"
 }

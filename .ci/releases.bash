@@ -10,18 +10,12 @@
 
 : "${scratch:?set by .ci/run}" "${run_command:?set by .ci/run}" "${test_command:?set by .ci/run}"
 : "${sources[0]:?set by .ci/run}" "${package:?set by .ci/debian.bash}" "${version:?set by .ci/debian.bash}"
+: "${host_codename:?set by .ci/debian.bash}"
 
 # codename:name:what the steps need from that release beyond the common list
 releases=("trixie:Debian 13:qemu-user-static" "sid:unstable:qemu-user")
 chroot_packages=cmake,g++,clang,clang-tidy,lld,ninja-build,bats,strace,valgrind,binutils,python3,git,groff-base,man-db,dpkg-dev,bsdutils,lintian,g++-aarch64-linux-gnu
-host_codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
 distribution=$(dpkg-parsechangelog -S Distribution)
-
-# debian_mirror: the mirror that this machine's apt takes its release from.
-debian_mirror() {
-    # shellcheck disable=SC2016 # apt fills in the field
-    apt-get indextargets --format '$(REPO_URI)' 'Identifier: Packages' "Codename: $host_codename" | head -n 1
-}
 
 # release_options CODENAME: mmdebstrap's options for that release. The
 # unstable suite served here can be a dated snapshot whose Release file is
@@ -115,10 +109,10 @@ lintian_released() {
         tags=$(in_chroot "$1" lintian --pedantic --info "/root/lintian/$changes") || status=$?
     fi
     echo "$tags"
-    grep -vE '^(N:( |$)|$)' <<<"$tags" >"$scratch/lintian-$1.tags" || true
+    # The tags alone, without their explanations (N:), kept to be shown.
+    tags=$(grep -vE '^(N:( |$)|$)' <<<"$tags" || true)
+    grep . <<<"$tags" >"$scratch/lintian-$1.tags" || true
     if [[ $1 == sid ]]; then
-        # What is left once the explanations (N:) and the tags allowed go.
-        tags=$(grep -vE '^N:( |$)' <<<"$tags" || true)
         for tag in "${unstable_tags[@]}"; do
             tags=$(grep -vE "^[A-Z]: [^ ]+( [a-z]+)?: $tag( |$)" <<<"$tags" || true)
         done
