@@ -4,7 +4,7 @@
 # What a run costs at start: a plain build is linked statically, so that no
 # loader and no shared runtime run first, and a run of either build executes
 # few instructions more than the floor, three bare writes in C linked the same
-# way. HELLO_LINK (static or shared, as configured), HELLO_PACK_RELOCS (1
+# way. HELLO_LINK (static or shared, as configured), HELLO_PACKS_RELOCS (1
 # where the linker packs relative relocations), HELLO_ORDERED (1 where lld
 # laid out the start-up in order), HELLO_FLOOR, HELLO_SANITIZE,
 # HELLO_SOURCE_DIR, HELLO_GENERATOR, HELLO_TOOLCHAIN_FILE (for a cross build)
@@ -59,7 +59,7 @@ instructions() {
 @test "a static build packs its relative relocations" {
     local sections
     needs_static_build
-    [[ $HELLO_PACK_RELOCS == 1 ]] || skip "this linker cannot pack relative relocations"
+    [[ $HELLO_PACKS_RELOCS == 1 ]] || skip "this linker cannot pack relative relocations"
     needs readelf binutils "the binary cannot be read"
     sections=$(c_locale readelf -SW "$HELLO")
     grep -q ' \.relr\.dyn ' <<<"$sections" ||
@@ -104,5 +104,5 @@ instructions() {
     ((pages > 0)) || fail_case "expected lackey to trace the instructions of $HELLO, saw none in:" "$(head "$log")"
     ((pages <= 45)) ||
         fail_case "expected the code that $HELLO runs to lie on at most 45 pages, saw $pages;" \
-            "startup.order may be stale: bench/startup-order writes it anew"
+            "cmake/startup.order may be stale: bench/startup-order writes it anew"
 }

@@ -1,0 +1,134 @@
+# SPDX-FileCopyrightText: 2026 the hello developers
+# SPDX-License-Identifier: MIT
+# How hello is linked. Static linking spares each run the dynamic loader and
+# the shared C++ runtime's relocations, which cost more than everything the
+# program does. What is left is the executable relocating itself at start,
+# which packed relative relocations make cheaper, and its first touch of each
+# page, which fewer pages make cheaper: lld lays out the functions and data
+# that a run touches in the order it touches them (startup.order), where it
+# links the target as well as GNU ld does.
+#
+# Uses hello_options and HELLO_HARDENING (WarningsAndHardening.cmake).
+# Defines, for the tests:
+#   HELLO_LINK          static, or shared where asked or where no static PIE links
+#   HELLO_ORDERED       ON where the start-up of hello is laid out in order
+#   HELLO_PACKS_RELOCS  ON where the static PIE packs its relative relocations
+
+include(CheckCXXSourceCompiles)
+include(CheckCXXSourceRuns)
+include(CheckLinkerFlag)
+include(CheckPIESupported)
+
+set(hello_program "#include <iostream>\nint main() { std::cout << 1; }")
+set(HELLO_STARTUP_ORDER ${CMAKE_CURRENT_LIST_DIR}/startup.order)
+# A name that this toolchain lacks is passed over.
+set(hello_ordering -Wl,--symbol-ordering-file=${HELLO_STARTUP_ORDER} -Wl,--no-warn-symbol-ordering)
+
+# hello_lld_options(OUT): the options that make the compiler link with lld. A
+# cross compiler looks for lld under its target's prefix alone, so it is
+# shown a folder that holds lld under its plain name.
+function(hello_lld_options out)
+    set(lld -fuse-ld=lld)
+    find_program(HELLO_LLD ld.lld)
+    if(CMAKE_CROSSCOMPILING AND HELLO_LLD)
+        file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/lld)
+        file(CREATE_LINK ${HELLO_LLD} ${PROJECT_BINARY_DIR}/lld/ld.lld SYMBOLIC)
+        list(APPEND lld -B${PROJECT_BINARY_DIR}/lld/)
+    endif()
+    set(${out} ${lld} PARENT_SCOPE)
+endfunction()
+
+# hello_marks(OUT OPTIONS...): the control-flow marks (readelf's "feature:"
+# lines) of a hardened static PIE linked with OPTIONS.
+function(hello_marks out)
+    string(MD5 name "${ARGN}")
+    set(binary ${PROJECT_BINARY_DIR}/CMakeFiles/marks-${name})
+    try_compile(linked SOURCE_FROM_VAR marks.cpp hello_program
+        COMPILE_DEFINITIONS -fPIE ${HELLO_HARDENING} LINK_OPTIONS -static-pie ${ARGN}
+        COPY_FILE ${binary})
+    execute_process(COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C ${CMAKE_READELF} -nW ${binary}
+        OUTPUT_VARIABLE notes)
+    string(REGEX MATCHALL "feature: [^\n]*" marks "${notes}")
+    set(${out} "${marks}" PARENT_SCOPE)
+endfunction()
+
+# hello_why_unordered(OUT LLD...): empty where lld, given as the options LLD,
+# lays out the start-up of a static PIE that runs and keeps the control-flow
+# marks that GNU ld gives; or else why not.
+function(hello_why_unordered out)
+    set(${out} "" PARENT_SCOPE)
+    # Some targets' start-up code cannot relocate a static PIE that lld
+    # linked, so the check runs what it links. A cross build whose check
+    # could not run sets it to FAILED_TO_RUN.
+    set(CMAKE_REQUIRED_FLAGS -fPIE)
+    set(CMAKE_REQUIRED_LINK_OPTIONS -static-pie ${ARGN} -Wl,--fatal-warnings ${hello_ordering})
+    check_cxx_source_runs("${hello_program}" HELLO_LLD_RUNS)
+    if(NOT HELLO_LLD_RUNS STREQUAL "1")
+        set(${out} "lld (Debian package lld) cannot link a static PIE that runs for ${CMAKE_SYSTEM_PROCESSOR} here"
+            PARENT_SCOPE)
+        return()
+    endif()
+    # lld may not read the control-flow marks that the compiler writes.
+    hello_marks(gnu)
+    hello_marks(lld ${ARGN})
+    if(NOT gnu STREQUAL lld)
+        set(${out} "lld drops the control-flow marks that GNU ld gives (${gnu})" PARENT_SCOPE)
+    endif()
+endfunction()
+
+# hello_pack_relocs(LINKER_OPTIONS LD): packs the static PIE's relative
+# relocations where the linker, LD (LD or LLD), can; lld 14 knows the second
+# spelling alone.
+function(hello_pack_relocs linker ld)
+    set(CMAKE_REQUIRED_FLAGS -fPIE)
+    foreach(flag -Wl,-z,pack-relative-relocs -Wl,--pack-dyn-relocs=relr)
+        string(MAKE_C_IDENTIFIER "HELLO_${ld}${flag}" supported)
+        check_linker_flag(CXX "${linker};-Wl,--fatal-warnings;${flag}" ${supported})
+        if(${supported})
+            target_link_options(hello_options INTERFACE ${flag})
+            set(HELLO_PACKS_RELOCS ON PARENT_SCOPE)
+            return()
+        endif()
+    endforeach()
+endfunction()
+
+set(HELLO_LINK shared)
+set(HELLO_ORDERED OFF)
+set(HELLO_PACKS_RELOCS OFF)
+if(HELLO_STATIC)
+    set(CMAKE_REQUIRED_FLAGS -fPIE)
+    set(CMAKE_REQUIRED_LINK_OPTIONS -static-pie -Wl,--fatal-warnings)
+    check_cxx_source_compiles("${hello_program}" HELLO_CAN_LINK_STATIC_PIE)
+    unset(CMAKE_REQUIRED_FLAGS)
+    unset(CMAKE_REQUIRED_LINK_OPTIONS)
+    if(NOT HELLO_CAN_LINK_STATIC_PIE)
+        message(NOTICE "hello: this toolchain cannot link a static PIE for ${CMAKE_SYSTEM_PROCESSOR}; building the shared form")
+    endif()
+endif()
+
+if(HELLO_STATIC AND HELLO_CAN_LINK_STATIC_PIE)
+    set(HELLO_LINK static)
+    target_link_options(hello_options INTERFACE -static-pie)
+    hello_lld_options(lld)
+    # Decided once, and cached.
+    if(NOT DEFINED HELLO_LLD_ORDERS_STARTUP)
+        hello_why_unordered(unordered ${lld})
+        if(unordered)
+            message(NOTICE "hello: ${unordered}, so the start-up of hello is linked in no particular order")
+            set(HELLO_LLD_ORDERS_STARTUP OFF CACHE INTERNAL "lld lays out the start-up of hello")
+        else()
+            set(HELLO_LLD_ORDERS_STARTUP ON CACHE INTERNAL "lld lays out the start-up of hello")
+        endif()
+    endif()
+    if(HELLO_LLD_ORDERS_STARTUP)
+        set(HELLO_ORDERED ON)
+        target_link_options(hello_options INTERFACE ${lld})
+        target_link_options(hello PRIVATE ${hello_ordering})
+        set_property(TARGET hello APPEND PROPERTY LINK_DEPENDS ${HELLO_STARTUP_ORDER})
+        hello_pack_relocs("${lld}" LLD)
+    else()
+        hello_pack_relocs("" LD)
+    endif()
+else()
+    check_pie_supported()
+endif()
