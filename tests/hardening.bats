@@ -2,9 +2,8 @@
 # SPDX-FileCopyrightText: 2026 the hello developers
 # SPDX-License-Identifier: MIT
 # The binary carries the hardening that the build asks the compiler and the
-# linker for, read off the ELF file itself. For a cross build CTest sets
-# HELLO_OBJDUMP to the toolchain's disassembler; objdump is the default. It
-# also sets HELLO_CXX, the compiler, and HELLO_LINK, static or shared.
+# linker for, read off the ELF file itself. The variables that the suites
+# read are described in tests/CMakeLists.txt.
 
 # shellcheck source=helpers.bash
 source "$BATS_TEST_DIRNAME/helpers.bash"

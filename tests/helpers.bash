@@ -1,8 +1,8 @@
 # SPDX-FileCopyrightText: 2026 the hello developers
 # SPDX-License-Identifier: MIT
-# Shared by the suites. HELLO names the program under test; CTest sets it.
-# HELLO_EMULATOR, for a build made for another machine, is the command (words
-# split at spaces) that runs it on this one.
+# Shared by the suites. HELLO names the program under test, and
+# HELLO_EMULATOR the command that runs it here; tests/CMakeLists.txt describes
+# these and the other variables that the suites read.
 # shellcheck shell=bash
 : "${HELLO:?HELLO must name the program under test}"
 read -ra emulator <<<"${HELLO_EMULATOR:-}"

@@ -2,9 +2,8 @@
 # SPDX-FileCopyrightText: 2026 the hello developers
 # SPDX-License-Identifier: MIT
 # Installing puts the program, its manual page and its license where GNU tools
-# go, and --strip leaves a binary without its symbol table. CMAKE,
-# HELLO_BUILD_DIR and HELLO_CONFIG (the configuration under test) come from
-# CTest.
+# go, and --strip leaves a binary without its symbol table. The variables
+# that the suites read are described in tests/CMakeLists.txt.
 
 # shellcheck source=helpers.bash
 source "$BATS_TEST_DIRNAME/helpers.bash"

@@ -2,8 +2,8 @@
 # SPDX-FileCopyrightText: 2026 the hello developers
 # SPDX-License-Identifier: MIT
 # The manual page is clean roff, has the sections a reader looks for, and
-# names the version being built. HELLO_MANUAL and HELLO_VERSION come from CTest,
-# or from the installed package's tests.
+# names the version being built. The variables that the suites read are
+# described in tests/CMakeLists.txt.
 
 # shellcheck source=helpers.bash
 source "$BATS_TEST_DIRNAME/helpers.bash"

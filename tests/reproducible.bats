@@ -2,9 +2,9 @@
 # SPDX-FileCopyrightText: 2026 the hello developers
 # SPDX-License-Identifier: MIT
 # The same sources build the same binary, byte for byte, wherever they are:
-# a copy built elsewhere is the binary under test. HELLO_SOURCE_DIR,
-# HELLO_BUILD_DIR, HELLO_SETTINGS (the settings of the build under test, as a
-# CMake cache script), HELLO_CONFIG, HELLO_GENERATOR and CMAKE come from CTest.
+# a copy built elsewhere, with the settings of the build under test, is the
+# binary under test. The variables that the suites read are described in
+# tests/CMakeLists.txt.
 
 # shellcheck source=helpers.bash
 source "$BATS_TEST_DIRNAME/helpers.bash"

@@ -4,11 +4,8 @@
 # What a run costs at start: a plain build is linked statically, so that no
 # loader and no shared runtime run first, and a run of either build executes
 # few instructions more than the floor, three bare writes in C linked the same
-# way. HELLO_LINK (static or shared, as configured), HELLO_PACKS_RELOCS (1
-# where the linker packs relative relocations), HELLO_ORDERED (1 where lld
-# laid out the start-up in order), HELLO_FLOOR, HELLO_SANITIZE,
-# HELLO_SOURCE_DIR, HELLO_GENERATOR, HELLO_TOOLCHAIN_FILE (for a cross build)
-# and CMAKE come from CTest.
+# way. The variables that the suites read are described in
+# tests/CMakeLists.txt.
 
 # shellcheck source=helpers.bash
 source "$BATS_TEST_DIRNAME/helpers.bash"

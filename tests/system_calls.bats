@@ -1,11 +1,11 @@
 #!/usr/bin/env bats
 # SPDX-FileCopyrightText: 2026 the hello developers
 # SPDX-License-Identifier: MIT
-# Each line is handed to standard output in a write of its own, whatever
-# standard output is, which is then closed and left alone, standard input is
-# never touched, and a diagnostic leaves
-# in one write, so that it cannot interleave with another process's output on
-# a shared standard error. Traced with strace.
+# The system calls a run makes, traced with strace: each line is handed to
+# standard output in a write of its own, whatever standard output is, which
+# is then closed and left alone; standard input is never touched; and a
+# diagnostic leaves in one write, so that it cannot interleave with another
+# process's output on a shared standard error.
 
 # shellcheck source=helpers.bash
 source "$BATS_TEST_DIRNAME/helpers.bash"
