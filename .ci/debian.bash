@@ -1,32 +1,18 @@
 # SPDX-FileCopyrightText: 2026 the hello developers
 # SPDX-License-Identifier: MIT
-# CI's checks of the Debian package, run by .ci/run, whose step and scratch
-# folder they use. The package is built from scratch copies of the tracked
-# files, as dpkg-buildpackage writes its results beside the tree it builds.
+# CI's checks of the Debian package on this machine. Sourced by .ci/run after
+# .ci/steps.bash, whose step, skipped, copy_sources, debian_mirror,
+# $host_codename and $scratch it uses. The package is built from scratch
+# copies of the tracked files, as dpkg-buildpackage writes its results
+# beside the tree it builds. Defines $package and $version, which
+# .ci/releases.bash uses too.
 # shellcheck shell=bash
 
-: "${scratch:?set by .ci/run}"
+: "${scratch:?set by .ci/steps.bash}" "${host_codename:?set by .ci/steps.bash}"
 package=hello-thrice
 version=$(dpkg-parsechangelog -S Version)
 deb=${package}_${version}_$(dpkg --print-architecture).deb
 debian_dir=$scratch/debian cross_dir=$scratch/cross cross_arch=arm64
-# shellcheck source=/dev/null
-host_codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
-
-# debian_mirror: the mirror that this machine's apt takes its release from.
-debian_mirror() {
-    local mirror
-    # shellcheck disable=SC2016 # apt fills in the field
-    mirror=$(apt-get indextargets --format '$(REPO_URI)' 'Identifier: Packages' "Codename: $host_codename" |
-        head -n 1)
-    [[ -n $mirror ]] || { echo "expected apt to have a mirror of $host_codename, saw none" >&2; return 1; }
-    echo "$mirror"
-}
-
-copy_sources() {
-    mkdir -p "$1/hello"
-    git ls-files -z --cached --others --exclude-standard | tar --null -T - -cf - | tar -C "$1/hello" -xf -
-}
 
 # The copy is a repository of its own, so that git can tell what a build
 # leaves in it. Its log is kept for blhc.
@@ -176,11 +162,6 @@ step "blhc --all: the build log shows every hardening flag on every compile and 
 step "Debian package: a second dpkg-buildpackage in the same tree builds, and leaves it clean" second_build
 step "lintian --pedantic --info: no tag on the source and binary packages" \
     lintian_silent "$debian_dir/${deb%.deb}.changes"
-# skipped WHAT WHY: says that the step WHAT is left out, and why.
-skipped() {
-    echo "ci: $1 ... skipped: $2"
-}
-
 # reprotest's second build runs in et_EE.UTF-8, with French next in LANGUAGE.
 # Without that locale it would fall back to C and vary nothing, so it is made;
 # that needs root, as does disorderfs, which varies the order of files, as it

@@ -2,19 +2,23 @@
 # SPDX-License-Identifier: MIT
 # CI on the Debian releases that users run beside this machine's own: each
 # runs in a fresh chroot that mmdebstrap makes from the mirror apt uses here,
-# with what the steps need from that release. The Debian package is built for
-# each release, this machine's included, as Debian's buildds build it: by
-# sbuild, in a buildd chroot of the release, then checked by that release's
-# lintian. Run by .ci/run, whose step, helpers and scratch folder they use.
+# with what debian/control lists from that release. The Debian package is
+# built for each release, this machine's included, as Debian's buildds build
+# it: by sbuild, in a buildd chroot of the release, then checked by that
+# release's lintian. Sourced by .ci/run after .ci/steps.bash, .ci/build.bash
+# and .ci/debian.bash, whose helpers and variables it uses (checked below).
 # shellcheck shell=bash
 
-: "${scratch:?set by .ci/run}" "${run_command:?set by .ci/run}" "${test_command:?set by .ci/run}"
-: "${sources[0]:?set by .ci/run}" "${package:?set by .ci/debian.bash}" "${version:?set by .ci/debian.bash}"
-: "${host_codename:?set by .ci/debian.bash}"
+: "${scratch:?set by .ci/steps.bash}" "${host_codename:?set by .ci/steps.bash}"
+: "${run_command:?set by .ci/build.bash}" "${test_command:?set by .ci/build.bash}"
+: "${sources[0]:?set by .ci/build.bash}" "${profile:?set by .ci/run}"
+: "${package:?set by .ci/debian.bash}" "${version:?set by .ci/debian.bash}"
 
-# codename:name:what the steps need from that release beyond the common list
-releases=("trixie:Debian 13:qemu-user-static" "sid:unstable:qemu-user")
-chroot_packages=cmake,g++,clang,clang-tidy,lld,ninja-build,bats,strace,valgrind,binutils,python3,git,groff-base,man-db,dpkg-dev,bsdutils,lintian,g++-aarch64-linux-gnu
+# codename:name
+releases=("trixie:Debian 13" "sid:unstable")
+# What the steps use beyond the build's and the tests' own, which come from
+# debian/control.
+chroot_packages=ca-certificates,clang-tidy,lintian
 distribution=$(dpkg-parsechangelog -S Distribution)
 
 # release_options CODENAME: mmdebstrap's options for that release. The
@@ -26,13 +30,12 @@ release_options() {
     fi
 }
 
-# make_chroot CODENAME PACKAGES: a chroot of the release with the common
-# packages and PACKAGES, holding the tracked sources in /root/hello as a
-# repository of their own.
+# make_chroot CODENAME: a chroot of the release with CI's packages, holding
+# the tracked sources in /root/hello as a repository of their own.
 make_chroot() {
     local root=$scratch/chroot-$1 option
     option=$(release_options "$1")
-    mmdebstrap --quiet --variant=apt ${option:+"$option"} --include="$chroot_packages,$2" \
+    mmdebstrap --quiet --variant=apt ${option:+"$option"} --include="$chroot_packages" \
         "$1" "$root" "$(debian_mirror)"
     copy_sources "$root/root"
     git -C "$root/root/hello" init -q
@@ -130,11 +133,15 @@ if ((EUID == 0)); then
     step "source package: dpkg-source -b makes it from the tracked files" source_package
     for release in "${releases[@]}"; do
         codename=${release%%:*} name=${release#*:} name=${name%%:*}
-        step "$name: a fresh chroot of $codename with what the steps need" make_chroot "$codename" "${release##*:}"
+        step "$name: a fresh chroot of $codename with what the steps need" make_chroot "$codename"
+        step "$name: apt-get build-dep -P $profile ./ installs what debian/control lists" \
+            in_chroot "$codename" bash -c "apt-get update -qq && DEBIAN_FRONTEND=noninteractive \
+                apt-get build-dep -y -qq -P $profile ./"
         step "$name: $run_command greets three times" quick_start in_chroot "$codename"
         step "$name: $test_command passes, no warning printed" \
             without_warnings in_chroot "$codename" bash -c "$test_command"
-        for preset in shared clang asan arm64; do
+        for preset in $(workflows); do
+            [[ $preset != release ]] || continue
             step "$name: the $preset workflow passes, no warning printed" \
                 without_warnings in_chroot "$codename" cmake --workflow --preset "$preset"
         done

@@ -1,0 +1,80 @@
+# SPDX-FileCopyrightText: 2026 the hello developers
+# SPDX-License-Identifier: MIT
+# CI's checks of the sources and of every preset's build and tests on this
+# machine. Sourced by .ci/run after .ci/steps.bash, whose step,
+# without_warnings, workflows and $scratch it uses. Defines $run_command and
+# $test_command, the README's quick start, quick_start, and $sources, the
+# C++ sources, which .ci/releases.bash uses too.
+# shellcheck shell=bash
+
+: "${scratch:?set by .ci/steps.bash}"
+
+# The quick start's two commands, as the README shows them.
+readme_command() {
+    grep -m1 -x "$1" README.md ||
+        { echo "ci: the README shows no command matching $1" >&2; exit 1; }
+}
+run_command=$(readme_command 'cmake --preset release && .* && build/release/hello')
+test_command=$(readme_command 'cmake --workflow --preset release')
+
+# quick_start [RUNNER...]: the first command, run by RUNNER where one is given.
+quick_start() {
+    local greeting
+    greeting=$("$@" bash -c "$run_command" | tail -n 3 | od -An -c)
+    [[ $greeting == "$(printf 'hello\nhello\nhello\n' | od -An -c)" ]] || {
+        echo "expected the quick start to end with three lines hello, saw:$greeting"
+        return 1
+    }
+}
+
+# Each case: the status the program must end with, then how standard output is
+# redirected.
+memcheck() {
+    local case expected redirect status
+    for case in '0 >/dev/null' '1 >/dev/full' '1 >&-'; do
+        expected=${case%% *} redirect=${case#* } status=0
+        bash -c "valgrind -q --error-exitcode=99 --leak-check=full build/shared/hello $redirect" ||
+            status=$?
+        ((status == expected)) || {
+            echo "valgrind build/shared/hello $redirect: expected status $expected, saw $status"
+            return 1
+        }
+    done
+}
+
+# The same tests, as a user whose language is French: the tools they read
+# speak it unless the tests ask for the C locale.
+in_french() {
+    env -u LC_ALL -u LC_MESSAGES LANG=C.UTF-8 LANGUAGE=fr cmake --workflow --preset release
+}
+
+# The source archive of the release build, unpacked elsewhere, builds and
+# passes its tests.
+source_archive() {
+    local archive
+    rm -f build/release/*-Source.tar.xz
+    (cd build/release && cpack --config CPackSourceConfig.cmake)
+    archive=$(echo build/release/*-Source.tar.xz)
+    tar -C "$scratch" -xJf "$archive"
+    (cd "$scratch/$(basename "$archive" .tar.xz)" && cmake --workflow --preset release)
+}
+
+sources=(main.cpp bench/*.cpp)
+scripts=(.ci/run .ci/*.bash tests/*.bats tests/helpers.bash debian/tests/installed)
+
+step "shellcheck: every shell script is clean" shellcheck -x -P tests "${scripts[@]}"
+step "reuse lint: every file states its copyright and license" reuse lint
+step "clang-format: the C++ sources are laid out as .clang-format says" \
+    clang-format --dry-run -Werror "${sources[@]}"
+step "quick start: $run_command greets three times" quick_start
+step "GCC release: $test_command passes, no warning printed" without_warnings bash -c "$test_command"
+for preset in $(workflows); do
+    [[ $preset != release ]] || continue
+    step "the $preset workflow: the tests pass, no warning printed" \
+        without_warnings cmake --workflow --preset "$preset"
+done
+step "clang-tidy: no findings in the C++ sources" \
+    clang-tidy -p build/clang --quiet "${sources[@]}"
+step "LANG=C.UTF-8 LANGUAGE=fr: the release tests pass in French" in_french
+step "source archive: what git tracks, unpacked elsewhere, builds and passes its tests" source_archive
+step "valgrind memcheck: no errors in the shared build, writing or failing to" memcheck

@@ -1,0 +1,72 @@
+# SPDX-FileCopyrightText: 2026 the hello developers
+# SPDX-License-Identifier: MIT
+# What every CI file uses: how a check runs and is reported, and the helpers
+# that more than one file needs. Sourced first by .ci/run, in the root of the
+# tree. Defines $scratch (a folder removed when the run ends), step,
+# skipped, without_warnings, copy_sources, debian_mirror and $host_codename.
+# shellcheck shell=bash
+
+log=$(mktemp)
+scratch=$(mktemp -d)
+trap 'rm -rf "$log" "$scratch"' EXIT
+# shellcheck source=/dev/null
+host_codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
+
+# step WHAT CMD...: runs CMD with its output kept back, and stops the run with
+# that output if it fails. CMD runs in the background so that set -e holds
+# inside it, as it would not in a condition.
+step() {
+    local what=$1 status=0 start=$SECONDS
+    shift
+    printf 'ci: %s ... ' "$what"
+    "$@" >"$log" 2>&1 &
+    wait "$!" || status=$?
+    if ((status)); then
+        echo "FAILED (status $status); its output:"
+        cat "$log"
+        exit "$status"
+    fi
+    echo "ok ($((SECONDS - start)) s)"
+}
+
+# skipped WHAT WHY: says that the step WHAT is left out, and why.
+skipped() {
+    echo "ci: $1 ... skipped: $2"
+}
+
+# without_warnings CMD...: runs CMD, which builds, and fails on any warning
+# that it prints, the linker's included. The presets do not make warnings
+# errors, so that a newer compiler's new warning does not stop a user's
+# build; CI stops at it.
+without_warnings() {
+    local output status=0
+    output=$("$@" 2>&1) || status=$?
+    echo "$output"
+    ((status == 0)) || return "$status"
+    if grep -iw warning <<<"$output"; then
+        echo "expected $* to print no warning, saw the lines above"
+        return 1
+    fi
+}
+
+# copy_sources FOLDER: the tracked files, and those not yet tracked that git
+# does not ignore, copied to FOLDER/hello.
+copy_sources() {
+    mkdir -p "$1/hello"
+    git ls-files -z --cached --others --exclude-standard | tar --null -T - -cf - | tar -C "$1/hello" -xf -
+}
+
+# debian_mirror: the mirror that this machine's apt takes its release from.
+debian_mirror() {
+    local mirror
+    # shellcheck disable=SC2016 # apt fills in the field
+    mirror=$(apt-get indextargets --format '$(REPO_URI)' 'Identifier: Packages' "Codename: $host_codename" |
+        head -n 1)
+    [[ -n $mirror ]] || { echo "expected apt to have a mirror of $host_codename, saw none" >&2; return 1; }
+    echo "$mirror"
+}
+
+# workflows: the workflow presets that CMakePresets.json defines, a line each.
+workflows() {
+    cmake --workflow --list-presets | sed -n 's/^  "\(.*\)".*/\1/p'
+}
