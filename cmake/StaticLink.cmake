@@ -77,8 +77,8 @@ function(hello_why_unordered out)
 endfunction()
 
 # hello_pack_relocs(LINKER_OPTIONS LD): packs the static PIE's relative
-# relocations where the linker, LD (LD or LLD), can; lld 14 knows the second
-# spelling alone.
+# relocations where the linker, LD (LD or LLD), can; an older lld knows the
+# second spelling alone.
 function(hello_pack_relocs linker ld)
     set(CMAKE_REQUIRED_FLAGS -fPIE)
     foreach(flag -Wl,-z,pack-relative-relocs -Wl,--pack-dyn-relocs=relr)

@@ -80,8 +80,8 @@ code_shows() {
     'Advanced Micro Devices X86-64') code_shows "begin with endbr64, as -fcf-protection makes it" endbr64 2 ;;
     'Intel 80386') code_shows "begin with endbr32, as -fcf-protection makes it" endbr32 2 ;;
     AArch64)
-        # GCC 14 on begins a function that signs its return address with the
-        # signing instruction alone, which is a landing pad itself.
+        # A newer GCC begins a function that signs its return address with
+        # the signing instruction alone, which is a landing pad itself.
         code_shows "begin with a landing pad, bti c or paciasp, as -mbranch-protection makes it" \
             '(bti[[:space:]]+c|pacia?sp|pacibsp)$' 2
         code_shows "sign its return address with paciasp, as -mbranch-protection makes it" 'paci[ab]sp'
@@ -92,7 +92,7 @@ code_shows() {
 
 # The kernel enforces arm64's landing pads only in a binary marked for them,
 # which the linker marks only when every object it links is. The toolchain's
-# start-up objects tell whether it can: Debian 12's carry no mark.
+# start-up objects tell whether it can, as some toolchains' carry no mark.
 @test "on arm64, the binary is marked for the kernel to enforce its landing pads" {
     local machine start=Scrt1.o object path objects=() notes
     machine=$(c_locale readelf -hW "$HELLO" | sed -n 's/^ *Machine: *//p')
