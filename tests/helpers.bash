@@ -96,12 +96,17 @@ assert_write_error() {
     assert_diagnostic "$reason" "$@"
 }
 
+# diagnostic REASON: the line that reports a failed write with REASON.
+diagnostic() {
+    printf 'hello: write error: %s\n' "$1"
+}
+
 # assert_diagnostic REASON CASE...: standard error, kept in $err, is the one
 # diagnostic line giving REASON.
 assert_diagnostic() {
     local reason=$1
     shift
-    printf 'hello: write error: %s\n' "$reason" >"$BATS_TEST_TMPDIR/diagnostic"
+    diagnostic "$reason" >"$BATS_TEST_TMPDIR/diagnostic"
     assert_bytes "standard error" "$err" "$BATS_TEST_TMPDIR/diagnostic" "$@"
 }
 

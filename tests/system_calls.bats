@@ -74,7 +74,10 @@ check_writes() {
 }
 
 @test "a failed write is reported in one write of the whole line to descriptor 2" {
-    local status=0 writes expected='write(2, "hello: write error: No space left on device\n", 44) = 44'
+    local status=0 writes line expected
+    line=$(diagnostic "No space left on device")
+    # strace shows the line feed escaped; the count is of bytes written.
+    expected="write(2, \"$line\\n\", $((${#line} + 1))) = $((${#line} + 1))"
     bash -c "$(traced full) >/dev/full" 2>"$err" || status=$?
     assert_status 1 "$status" "$HELLO >/dev/full, traced"
     writes=$(writes_to 2 full)
