@@ -3,19 +3,21 @@
 # CI's checks of the sources and of every preset's build and tests on this
 # machine. Sourced by .ci/run after .ci/steps.bash, whose step,
 # without_warnings, workflows and $scratch it uses. Defines $run_command and
-# $test_command, the README's quick start, quick_start, and $sources, the
-# C++ sources, which .ci/releases.bash uses too.
+# $test_command, the README's quick start, quick_start, documented_command,
+# and $sources, the C++ sources, which .ci/releases.bash uses too.
 # shellcheck shell=bash
 
 : "${scratch:?set by .ci/steps.bash}"
 
-# The quick start's two commands, as the README shows them.
-readme_command() {
-    grep -m1 -x "$1" README.md ||
-        { echo "ci: the README shows no command matching $1" >&2; exit 1; }
+# documented_command FILE PATTERN: the command that FILE shows on a line of
+# its own matching PATTERN, so that CI runs what the documents say.
+documented_command() {
+    grep -m1 -x "$2" "$1" ||
+        { echo "ci: $1 shows no command matching $2" >&2; exit 1; }
 }
-run_command=$(readme_command 'cmake --preset release && .* && build/release/hello')
-test_command=$(readme_command 'cmake --workflow --preset release')
+# The quick start's two commands, as the README shows them.
+run_command=$(documented_command README.md 'cmake --preset release && .* && build/release/hello')
+test_command=$(documented_command README.md 'cmake --workflow --preset release')
 
 # quick_start [RUNNER...]: the first command, run by RUNNER where one is given.
 quick_start() {
@@ -60,7 +62,7 @@ source_archive() {
 }
 
 sources=(main.cpp bench/*.cpp)
-scripts=(.ci/run .ci/*.bash tests/*.bats tests/helpers.bash debian/tests/installed)
+scripts=(.ci/run .ci/*.bash .ci/cross-without-emulator tests/*.bats tests/helpers.bash debian/tests/installed)
 
 step "shellcheck: every shell script is clean" shellcheck -x -P tests "${scripts[@]}"
 step "reuse lint: every file states its copyright and license" reuse lint
@@ -72,6 +74,10 @@ for preset in $(workflows); do
     [[ $preset != release ]] || continue
     step "the $preset workflow: the tests pass, no warning printed" \
         without_warnings cmake --workflow --preset "$preset"
+done
+for arch in arm64 i386; do
+    step "$arch cross build, toolchain file naming no emulator: configures, builds with no warning, passes under qemu-user" \
+        without_warnings .ci/cross-without-emulator "$arch"
 done
 step "clang-tidy: no findings in the C++ sources" \
     clang-tidy -p build/clang --quiet "${sources[@]}"

@@ -11,14 +11,17 @@
 
 : "${scratch:?set by .ci/steps.bash}" "${host_codename:?set by .ci/steps.bash}"
 : "${run_command:?set by .ci/build.bash}" "${test_command:?set by .ci/build.bash}"
-: "${sources[0]:?set by .ci/build.bash}" "${profile:?set by .ci/run}"
+: "${sources[0]:?set by .ci/build.bash}"
 : "${package:?set by .ci/debian.bash}" "${version:?set by .ci/debian.bash}"
 
 # codename:name
 releases=("trixie:Debian 13" "sid:unstable")
 # What the steps use beyond the build's and the tests' own, which come from
 # debian/control.
-chroot_packages=ca-certificates,clang-tidy,lintian
+chroot_packages=ca-certificates,clang-tidy,lintian,hyperfine,time
+# The presets' packages; the container image is built and run on this
+# machine alone.
+chroot_profile=pkg.hello-thrice.devel
 distribution=$(dpkg-parsechangelog -S Distribution)
 
 # release_options CODENAME: mmdebstrap's options for that release. The
@@ -134,9 +137,9 @@ if ((EUID == 0)); then
     for release in "${releases[@]}"; do
         codename=${release%%:*} name=${release#*:} name=${name%%:*}
         step "$name: a fresh chroot of $codename with what the steps need" make_chroot "$codename"
-        step "$name: apt-get build-dep -P $profile ./ installs what debian/control lists" \
+        step "$name: apt-get build-dep -P $chroot_profile ./ installs what debian/control lists" \
             in_chroot "$codename" bash -c "apt-get update -qq && DEBIAN_FRONTEND=noninteractive \
-                apt-get build-dep -y -qq -P $profile ./"
+                apt-get build-dep -y -qq -P $chroot_profile ./"
         step "$name: $run_command greets three times" quick_start in_chroot "$codename"
         step "$name: $test_command passes, no warning printed" \
             without_warnings in_chroot "$codename" bash -c "$test_command"
@@ -145,8 +148,14 @@ if ((EUID == 0)); then
             step "$name: the $preset workflow passes, no warning printed" \
                 without_warnings in_chroot "$codename" cmake --workflow --preset "$preset"
         done
+        for arch in arm64 i386; do
+            step "$name: $arch cross build, toolchain file naming no emulator: builds with no warning, passes under qemu-user" \
+                without_warnings in_chroot "$codename" .ci/cross-without-emulator "$arch"
+        done
         step "$name: clang-tidy finds nothing in the C++ sources" \
             in_chroot "$codename" clang-tidy -p build/clang --quiet "${sources[@]}"
+        step "$name: benchmark: bench/run --quick still measures every command (figures not judged)" \
+            in_chroot "$codename" bench/run --quick
     done
     for release in "$host_codename:Debian 12" "${releases[@]}"; do
         codename=${release%%:*} name=${release#*:} name=${name%%:*}

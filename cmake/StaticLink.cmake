@@ -38,6 +38,28 @@ function(hello_lld_options out)
     set(${out} ${lld} PARENT_SCOPE)
 endfunction()
 
+# hello_why_nothing_runs(OUT): empty where a check can run what it builds:
+# natively, or under the emulator that the toolchain names, where that is
+# installed; or else why not. CMake itself can crash running such a check for
+# a cross build that names no emulator.
+function(hello_why_nothing_runs out)
+    set(${out} "" PARENT_SCOPE)
+    if(NOT CMAKE_CROSSCOMPILING)
+        return()
+    endif()
+    if(CMAKE_CROSSCOMPILING_EMULATOR)
+        list(GET CMAKE_CROSSCOMPILING_EMULATOR 0 runner)
+        if(NOT IS_ABSOLUTE "${runner}")
+            find_program(runner "${runner}" NO_CACHE)
+        endif()
+        if(EXISTS "${runner}" AND NOT IS_DIRECTORY "${runner}")
+            return()
+        endif()
+    endif()
+    set(${out} "nothing here runs what is built for ${CMAKE_SYSTEM_PROCESSOR} (the toolchain names no emulator, \
+or it is not installed), so whether lld links a static PIE that runs cannot be checked" PARENT_SCOPE)
+endfunction()
+
 # hello_marks(OUT OPTIONS...): the control-flow marks (readelf's "feature:"
 # lines) of a hardened static PIE linked with OPTIONS.
 function(hello_marks out)
@@ -57,6 +79,10 @@ endfunction()
 # marks that GNU ld gives; or else why not.
 function(hello_why_unordered out)
     set(${out} "" PARENT_SCOPE)
+    if(NOT HELLO_LLD)
+        set(${out} "lld is not installed (Debian package lld)" PARENT_SCOPE)
+        return()
+    endif()
     # Some targets' start-up code cannot relocate a static PIE that lld
     # linked, so the check runs what it links. A cross build whose check
     # could not run sets it to FAILED_TO_RUN.
@@ -110,8 +136,18 @@ if(HELLO_STATIC AND HELLO_CAN_LINK_STATIC_PIE)
     set(HELLO_LINK static)
     target_link_options(hello_options INTERFACE -static-pie)
     hello_lld_options(lld)
-    # Decided once, and cached.
-    if(NOT DEFINED HELLO_LLD_ORDERS_STARTUP)
+    hello_why_nothing_runs(unordered)
+    if(unordered)
+        # Not cached: a later configure, with the emulator installed, checks.
+        message(NOTICE "hello: ${unordered}, and the start-up of hello is linked in no particular order")
+        set(HELLO_LLD_ORDERS_STARTUP OFF)
+    elseif(NOT DEFINED HELLO_LLD_ORDERS_STARTUP OR NOT HELLO_LLD_DECIDED_FOR STREQUAL "${HELLO_LLD}")
+        # Decided once for the lld found, and cached: an lld installed or
+        # changed later is checked anew.
+        unset(HELLO_LLD_RUNS CACHE)
+        unset(HELLO_LLD_RUNS_EXITCODE CACHE)
+        unset(HELLO_LLD_RUNS_COMPILED CACHE)
+        set(HELLO_LLD_DECIDED_FOR "${HELLO_LLD}" CACHE INTERNAL "the lld that HELLO_LLD_ORDERS_STARTUP was decided for")
         hello_why_unordered(unordered ${lld})
         if(unordered)
             message(NOTICE "hello: ${unordered}, so the start-up of hello is linked in no particular order")

@@ -2,10 +2,16 @@
 # SPDX-FileCopyrightText: 2026 the hello developers
 # SPDX-License-Identifier: MIT
 # What a run costs at start: a plain build is linked statically, so that no
-# loader and no shared runtime run first, and a run of either build executes
-# few instructions more than the floor, three bare writes in C linked the same
-# way. The variables that the suites read are described in
-# tests/CMakeLists.txt.
+# loader and no shared runtime run first. Each build is held to two floors
+# linked the same way, in instructions counted by callgrind:
+# - the floor, three bare writes in C: a ratio to it holds the start-up as a
+#   whole, the C library's, the C++ runtime's and the program's;
+# - the streams floor, which makes the standard streams ready and writes the
+#   greeting at once: what hello takes beyond it is the program's own work,
+#   held to an absolute margin, which a ratio could not see beside the
+#   runtime's far larger set-up.
+# Then the pages of code that a run executes hold the start-up's order. The
+# variables that the suites read are described in tests/CMakeLists.txt.
 
 # shellcheck source=helpers.bash
 source "$BATS_TEST_DIRNAME/helpers.bash"
@@ -63,10 +69,10 @@ instructions() {
         fail_case "expected $HELLO to hold its relative relocations packed, in .relr.dyn, saw:" "$sections"
 }
 
-# The lines: about 3.1 times for the static build and 17 for the shared
-# build on Debian 12, 13 and unstable alike, each with a margin, and start-up
-# grown by half (60,000 instructions more before main in the static build,
-# 1,000,000 in the shared one) is past the line on each of them.
+# The lines hold the start-up as a whole, with a margin: start-up grown by
+# half (60,000 instructions more before main in the static build, 1,000,000
+# in the shared one) is past them. HACKING.md gives the counts on each
+# release.
 @test "a run takes at most 4 times the floor's instructions when static, 21 times when shared" {
     local hello floor ratio line
     needs valgrind valgrind "instructions cannot be counted"
@@ -83,9 +89,30 @@ instructions() {
             "of the floor linked the same way, saw $hello against the floor's $floor: $ratio times"
 }
 
+# The program's own work, beyond the streams floor; the shared build's
+# includes binding the runtime's functions that hello calls and the floor
+# does not. Grown by 10,000 instructions (a std::string or a locale built on
+# each call, say), it is past the margin. HACKING.md gives the counts on
+# each release.
+@test "a run takes at most 7,000 instructions beyond the streams floor when static, 19,000 when shared" {
+    local hello floor own margin
+    needs valgrind valgrind "instructions cannot be counted"
+    ((${#emulator[@]} == 0)) || skip "$HELLO is built for another machine, whose code valgrind cannot run"
+    [[ -z ${HELLO_SANITIZE:-} ]] || skip "the sanitizers' own start-up is not the program's"
+    : "${HELLO_STREAMS_FLOOR:?HELLO_STREAMS_FLOOR must name the streams floor built as hello is}"
+    margin=$([[ $HELLO_LINK == static ]] && echo 7000 || echo 19000)
+    hello=$(instructions "$HELLO")
+    floor=$(instructions "$HELLO_STREAMS_FLOOR")
+    own=$((hello - floor))
+    echo "# instructions, $HELLO_LINK link: hello $hello, streams floor $floor, $own beyond it" >&3
+    ((own <= margin)) ||
+        fail_case "expected hello, linked $HELLO_LINK, to take at most $margin instructions more than the" \
+            "streams floor linked the same way, saw $hello against the floor's $floor: $own more"
+}
+
 # Laid out in the order a run touches it, the code run at start lies on about
-# 39 pages on Debian 12 and 13; linked in no order, on 84 to 90. A list gone
-# stale lets new code fall on pages of its own.
+# 40 pages; linked in no order, on twice as many. A list gone stale lets new
+# code fall on pages of its own.
 @test "the code that a run executes lies on at most 45 pages" {
     local log=$BATS_TEST_TMPDIR/lackey.log pages
     needs_static_build

@@ -1,0 +1,167 @@
+# SPDX-FileCopyrightText: 2026 the hello developers
+# SPDX-License-Identifier: MIT
+# CI's checks of the container image. Sourced by .ci/run after the others;
+# uses step, skipped, without_warnings, copy_sources and $scratch
+# (.ci/steps.bash), documented_command (.ci/build.bash) and $version
+# (.ci/debian.bash), and defines nothing the others use. podman keeps what
+# CI builds in stores of CI's own in the scratch folder. Where podman's plain
+# run fails here, containers run under CI's settings (runc, and limits on
+# files and processes within the machine's) in a containers.conf of its own
+# that CONTAINERS_CONF names, and CI says so in one line.
+# shellcheck shell=bash
+
+: "${scratch:?set by .ci/steps.bash}" "${version:?set by .ci/debian.bash}"
+
+image_command=$(documented_command README.md 'cmake --preset release && cmake --build --preset release --target image')
+manifest_command=$(documented_command BUILDING.md 'cmake --build --preset release --target manifest')
+image=localhost/hello:$version
+image_dir=$scratch/image
+image_copies=("$image_dir/one" "$image_dir/some/where/else")
+restricted=(--read-only --network=none --cap-drop=all --user 65534:65534 --security-opt no-new-privileges)
+# What podman logs on every command where the user has no subordinate IDs
+# or / is not a shared mount: of the machine, not of the image.
+podman_notices='^time="[^"]*" level=(warning|error) msg="(\\"/\\" is not a shared mount|Using rootless single mapping|cannot find UID/GID for user)'
+
+# image_store DIR: podman keeps images in DIR (see tests/image.bats).
+image_store() {
+    mkdir -p "$1"
+    printf '[storage]\ndriver = "vfs"\ngraphroot = "%s"\nrunroot = "%s"\nrootless_storage_path = "%s"\n' \
+        "$1/root" "$1/run" "$1/root" >"$1.conf"
+    export CONTAINERS_STORAGE_CONF=$1.conf
+    if ((EUID != 0)); then
+        export XDG_RUNTIME_DIR=$1/runtime
+        mkdir -p "$XDG_RUNTIME_DIR"
+        chmod 0700 "$XDG_RUNTIME_DIR"
+    fi
+}
+
+# without_notices CMD...: runs CMD, its output less podman's notices.
+without_notices() {
+    "$@" 2>&1 | { grep -Ev "$podman_notices" || true; }
+    return "${PIPESTATUS[0]}"
+}
+
+# probe [OPTIONS...]: podman runs a container with OPTIONS, the release
+# build's floor, a static program, as its root; the last line of podman's
+# output is kept in probe_error where it cannot.
+probe() {
+    local root=$image_dir/probe
+    rm -rf "$root" && mkdir -p "$root" && cp build/release/bench/floor "$root/"
+    probe_error=$(podman run --rm "$@" --rootfs "$root" /floor 2>&1 >/dev/null | tail -n 1) &&
+        probe_error=""
+    # A helper's output, quoted in it, is cut at its first line.
+    probe_error=${probe_error%%\\n*}
+    [[ -z $probe_error ]]
+}
+
+# probe_says [OPTIONS...]: probe, as a step, which shows podman's reason.
+probe_says() {
+    probe "$@" || { echo "expected podman run --rm $* --rootfs DIR /floor to run, saw: $probe_error"; return 1; }
+}
+
+image_store "$image_dir/probe-store"
+if ! probe; then
+    plain_error=$probe_error
+    export CONTAINERS_CONF=$image_dir/containers.conf
+    printf '[containers]\ndefault_ulimits = ["nofile=1024:1024", "nproc=1024:1024"]\n[engine]\nruntime = "runc"\n' \
+        >"$CONTAINERS_CONF"
+    echo "ci: podman's plain run fails here ($plain_error), so containers run with runc and limits of 1024 files and processes, as $CONTAINERS_CONF says (CONTAINERS_CONF)"
+fi
+runs=yes restricted_runs=yes
+if ! probe; then
+    ((EUID != 0)) || step "podman: runs a container here" probe_says
+    runs="" restricted_runs=""
+    skipped "image: podman runs of the image" "podman cannot run a container here without root: $probe_error"
+elif ! probe "${restricted[@]}"; then
+    ((EUID != 0)) || step "podman: runs a container ${restricted[*]}" probe_says "${restricted[@]}"
+    restricted_runs=""
+    skipped "image: podman runs of the image ${restricted[*]}" \
+        "podman cannot run such a container here without root: $probe_error"
+fi
+
+# archive_digest ARCHIVE: the digest of the image's manifest in ARCHIVE.
+archive_digest() {
+    tar -xOf "$1" index.json | jq -r '.manifests[0].digest'
+}
+
+# The README's command, in two copies of the sources, each with a store of
+# its own: one image ID and digest, in the store and in the archive, and
+# the image within 10% of the stripped hello in it.
+image_copies_same() {
+    local copy ids=() id size stripped archive
+    for copy in "${image_copies[@]}"; do
+        copy_sources "$copy"
+        image_store "$copy/store"
+        (cd "$copy/hello" && without_warnings without_notices bash -c "$image_command")
+        archive=$(echo "$copy"/hello/build/release/hello-"$version"-Linux-*-oci.tar)
+        id="$(podman image inspect --format '{{.Id}} {{.Digest}}' "$image") $(archive_digest "$archive")"
+        echo "$copy: $id"
+        ids+=("$id")
+    done
+    [[ ${ids[0]} == "${ids[1]}" ]] ||
+        { echo "expected one image ID and digest from the two copies, saw the lines above"; return 1; }
+    size=$(podman image inspect --format '{{.Size}}' "$image")
+    stripped=$(stat -c %s "${image_copies[0]}/hello/build/release/image/hello")
+    echo "image $size bytes, stripped hello $stripped bytes"
+    ((size * 10 <= stripped * 11)) ||
+        { echo "expected the image within 10% of the stripped hello, saw the sizes above"; return 1; }
+}
+
+# image_greets OPTIONS...: podman run --rm OPTIONS IMAGE writes exactly the
+# greeting, and nothing else, and exits with 0, with arguments or none.
+image_greets() {
+    local words arguments output status
+    image_store "${image_copies[0]}/store"
+    for words in "" "--help some words"; do
+        read -ra arguments <<<"$words"
+        status=0
+        output=$(without_notices podman run --rm "$@" "$image" "${arguments[@]}" | od -An -c) || status=$?
+        [[ $status == 0 && $output == "$(printf 'hello\nhello\nhello\n' | od -An -c)" ]] || {
+            echo "podman run --rm $* $image $words: expected the greeting and status 0, saw status $status and:$output"
+            return 1
+        }
+    done
+}
+
+# The cross presets' images, in the first copy, marked with their
+# architecture, and BUILDING.md's command joining the three.
+image_manifest() {
+    local copy=${image_copies[0]}/hello preset arch listed
+    image_store "${image_copies[0]}/store"
+    for preset in arm64:arm64 i386:386; do
+        arch=${preset#*:} preset=${preset%%:*}
+        (cd "$copy" && without_warnings without_notices bash -c \
+            "cmake --preset $preset && cmake --build --preset $preset --target image")
+        listed=$(podman image inspect --format '{{.Os}}/{{.Architecture}}' "$image-$preset")
+        [[ $listed == "linux/$arch" ]] ||
+            { echo "expected $image-$preset to be marked linux/$arch, saw $listed"; return 1; }
+    done
+    (cd "$copy" && without_warnings without_notices bash -c "$manifest_command")
+    listed=$(podman manifest inspect "$image-multiarch" | jq -r '[.manifests[].platform | .os + "/" + .architecture] | join(" ")')
+    [[ $listed == "linux/amd64 linux/arm64 linux/386" ]] ||
+        { echo "expected $image-multiarch to list linux/amd64 linux/arm64 linux/386, saw: $listed"; return 1; }
+}
+
+step "image: the README's command builds $image in two copies of the sources, with one digest, near hello's size" \
+    image_copies_same
+if [[ -n $runs ]]; then
+    step "image: podman run --rm $image greets with status 0, whatever the arguments" image_greets
+fi
+if [[ -n $restricted_runs ]]; then
+    step "image: and so it does ${restricted[*]}" image_greets "${restricted[@]}"
+fi
+step "image: the arm64 and i386 presets' images are marked so, and $manifest_command lists the three" \
+    image_manifest
+if [[ -n ${CONTAINERS_CONF:-} && -n $runs ]]; then
+    step "image: the release build's image tests, with podman's runs under CI's settings" \
+        ctest --preset release -R '^image$'
+fi
+
+# Without root, each store's podman keeps a process for its namespace, and
+# a layer's folder is not writable: CI ends the one and opens the other.
+if ((EUID != 0)); then
+    while IFS= read -r -d '' pause; do
+        kill "$(cat "$pause")" 2>/dev/null || true
+    done < <(find "$image_dir" -path '*/runtime/libpod/tmp/pause.pid' -print0)
+    chmod -R u+w "$image_dir"
+fi

@@ -1,0 +1,276 @@
+#!/usr/bin/env bats
+# SPDX-FileCopyrightText: 2026 the hello developers
+# SPDX-License-Identifier: MIT
+# The container image that the build's image target makes with podman: the
+# stripped static hello and its license alone, timed by debian/changelog,
+# marked with hello's architecture, saved as an OCI archive, and the same
+# wherever it is built. The variables that the suites read are described in
+# tests/CMakeLists.txt. podman runs with the machine's settings, or those
+# that CONTAINERS_CONF names; the cases keep what they build in stores of
+# their own.
+
+# shellcheck source=helpers.bash
+source "$BATS_TEST_DIRNAME/helpers.bash"
+
+# podman's first run sets up more than a run of hello does.
+podman_limit=60
+
+# use_store DIR: podman keeps images and containers in DIR, apart from the
+# user's. vfs needs nothing of the machine, and the image is small. Without
+# root, podman keeps a process that holds its namespace, found through
+# XDG_RUNTIME_DIR: each store has its own, ended by end_store.
+use_store() {
+    mkdir -p "$1"
+    printf '[storage]\ndriver = "vfs"\ngraphroot = "%s"\nrunroot = "%s"\nrootless_storage_path = "%s"\n' \
+        "$1/root" "$1/run" "$1/root" >"$1.conf"
+    export CONTAINERS_STORAGE_CONF=$1.conf
+    if ((EUID != 0)); then
+        export XDG_RUNTIME_DIR=$1/runtime
+        mkdir -m 0700 "$XDG_RUNTIME_DIR"
+    fi
+}
+
+# end_store: ends the process of the store in use, and leaves its files
+# writable, as a layer's folder is not and bats removes what the suite made.
+end_store() {
+    local pause=${XDG_RUNTIME_DIR:-}/libpod/tmp/pause.pid
+    ((EUID != 0)) && [[ $XDG_RUNTIME_DIR == "$BATS_RUN_TMPDIR"/* ]] || return 0
+    if [[ -s $pause ]]; then
+        kill "$(cat "$pause")" 2>/dev/null || true
+    fi
+    chmod -R u+w "${CONTAINERS_STORAGE_CONF%.conf}"
+}
+
+# The image is built once for the suite, by the target that users run.
+setup_file() {
+    local status=0
+    use_store "$BATS_FILE_TMPDIR/store"
+    if [[ -n ${HELLO_NO_IMAGE:-} ]] || ! command -v "$HELLO_PODMAN" >/dev/null; then
+        return 0
+    fi
+    "$CMAKE" --build "$HELLO_BUILD_DIR" --config "$HELLO_CONFIG" --target image \
+        >"$BATS_FILE_TMPDIR/build.log" 2>&1 || status=$?
+    echo "$status" >"$BATS_FILE_TMPDIR/build.status"
+}
+
+teardown() {
+    end_store
+}
+
+teardown_file() {
+    end_store
+}
+
+# Where the build makes no image, the cases of the image skip; the case of
+# the reason runs there instead.
+needs_image() {
+    [[ -z ${HELLO_NO_IMAGE:-} ]] || skip "this build makes no image: $HELLO_NO_IMAGE"
+    needs "$HELLO_PODMAN" podman "the image cannot be built"
+    [[ $(cat "$BATS_FILE_TMPDIR/build.status") == 0 ]] ||
+        fail_case "expected the image target to build $HELLO_IMAGE, saw it fail:" "$(cat "$BATS_FILE_TMPDIR/build.log")"
+}
+
+# unpack: the saved archive, unpacked in $archive; $config and $layers are
+# its image's configuration and layers.
+unpack() {
+    local manifest
+    needs jq jq "the archive's index cannot be read"
+    archive=$BATS_TEST_TMPDIR/archive
+    mkdir -p "$archive"
+    tar -C "$archive" -xf "$HELLO_IMAGE_ARCHIVE"
+    archive_digest "$HELLO_IMAGE_ARCHIVE"
+    manifest=$archive/blobs/sha256/${digest#sha256:}
+    config=$archive/blobs/sha256/$(jq -r '.config.digest | ltrimstr("sha256:")' "$manifest")
+    mapfile -t layers < <(jq -r '.layers[].digest | ltrimstr("sha256:")' "$manifest")
+    layers=("${layers[@]/#/$archive/blobs/sha256/}")
+}
+
+# archive_digest ARCHIVE: $digest is the digest of the manifest of
+# $HELLO_IMAGE in ARCHIVE, which a registry would show.
+archive_digest() {
+    needs jq jq "the archive's index cannot be read"
+    digest=$(tar -xOf "$1" index.json |
+        jq -r '.manifests[] | select(.annotations."org.opencontainers.image.ref.name" == $name) | .digest' \
+            --arg name "$HELLO_IMAGE")
+    [[ $digest == sha256:* ]] ||
+        fail_case "expected $1 to name $HELLO_IMAGE in its index, saw:" "$(tar -xOf "$1" index.json)"
+}
+
+# changelog_time FORMAT: the newest changelog entry's time, in UTC.
+changelog_time() {
+    local stamp
+    needs dpkg-parsechangelog dpkg-dev "debian/changelog cannot be read"
+    stamp=$(c_locale dpkg-parsechangelog -l "$HELLO_SOURCE_DIR/debian/changelog" -S Timestamp)
+    TZ=UTC0 c_locale date -d "@$stamp" "+$1"
+}
+
+# image_arch: the OCI name of the architecture that hello is built for, as
+# its ELF header tells.
+image_arch() {
+    local machine
+    needs readelf binutils "the architecture of $HELLO cannot be told"
+    machine=$(c_locale readelf -h "$HELLO" | sed -n 's/^ *Machine: *//p')
+    case $machine in
+    *X86-64) echo amd64 ;;
+    AArch64) echo arm64 ;;
+    "Intel 80386") echo 386 ;;
+    *) fail_case "expected hello to be built for x86-64, AArch64 or 80386, the machines that have an image; saw $machine" ;;
+    esac
+}
+
+# needs_runtime [OPTIONS...]: skips the case where podman cannot run a
+# container here with OPTIONS, or not one of the image's architecture. The
+# probe runs the floor, a static program of this build that is not in the
+# image, so that a broken image fails its cases instead of skipping them.
+needs_runtime() {
+    local root=$BATS_FILE_TMPDIR/probe arch machine status=0 probe reason
+    arch=$(image_arch)
+    machine=$(c_locale "$HELLO_PODMAN" info --format '{{.Host.Arch}}' 2>"$err") ||
+        fail_case "expected podman info to name this machine's architecture, saw:" "$(cat "$err")"
+    [[ $arch == "$machine" ]] || skip "the image is for $arch, and podman here runs $machine containers"
+    probe=$root-$(echo "$*" | cksum | cut -d ' ' -f 1)
+    if [[ ! -e $probe.status ]]; then
+        mkdir -p "$probe"
+        cp "$HELLO_FLOOR" "$probe/floor"
+        timeout "$podman_limit" "$HELLO_PODMAN" run --rm "$@" --rootfs "$probe" /floor >"$probe.log" 2>&1 ||
+            status=$?
+        echo "$status" >"$probe.status"
+    fi
+    [[ $(cat "$probe.status") == 0 ]] || {
+        # A helper's output, quoted in podman's last line, is cut at its first line.
+        reason=$(tail -n 1 "$probe.log")
+        skip "podman cannot run a container here${*:+ with $*} (${reason%%\\n*}); BUILDING.md tells of the settings that some machines need"
+    }
+}
+
+# podman_run EXPECTED OPTIONS...: podman run --rm OPTIONS writes EXPECTED
+# (a file) to standard output, nothing to standard error, and exits with 0.
+# podman's own log lines are left out of standard error, as they are not the
+# container's: where the user has no subordinate IDs, every command logs so.
+podman_run() {
+    local expected=$1 status=0
+    shift
+    timeout "$podman_limit" "$HELLO_PODMAN" run --rm "$@" </dev/null >"$out" 2>"$err.podman" || status=$?
+    grep -Ev '^time="[^"]*" level=(warning|error) msg=' "$err.podman" >"$err" || true
+    assert_status 0 "$status" podman run --rm "$@"
+    assert_bytes "standard output" "$out" "$expected" podman run --rm "$@"
+    assert_bytes "standard error" "$err" "$BATS_TEST_TMPDIR/nothing" podman run --rm "$@"
+}
+
+# The arguments that each run gives hello, which it ignores.
+arguments=("" "--help" "--version some words" "-x --help")
+
+@test "the image target of a build that makes no image fails, saying why in one line" {
+    local status=0 said
+    [[ -n ${HELLO_NO_IMAGE:-} ]] || skip "this build makes an image; the other cases judge it"
+    "$CMAKE" --build "$HELLO_BUILD_DIR" --config "$HELLO_CONFIG" --target image >"$out" 2>&1 || status=$?
+    [[ $status != 0 ]] || fail_case "expected the image target to fail, saw it succeed:" "$(cat "$out")"
+    said=$(grep '^hello: ' "$out" || true)
+    [[ $said == "hello: no image: $HELLO_NO_IMAGE" ]] ||
+        fail_case "expected one line: hello: no image: $HELLO_NO_IMAGE" "saw:" "$(cat "$out")"
+    # A build without the static link names it as the reason.
+    [[ $HELLO_LINK == static || $said == *"links hello $HELLO_LINK"*static* ]] ||
+        fail_case "expected the reason to be that the $HELLO_LINK build is not static, saw: $said"
+}
+
+@test "the image holds the stripped hello and the license alone, timed by debian/changelog, near hello's size" {
+    local layer listing expected time size stripped
+    needs_image
+    unpack
+    time=$(changelog_time '%F %T')
+    listing=$(for layer in "${layers[@]}"; do
+        TZ=UTC0 c_locale tar --numeric-owner --full-time -tvzf "$layer"
+    done | awk '{ print $1, $2, $4, $5, $6 }' | c_locale sort -k 5)
+    expected="-rw-r--r-- 0/0 $time LICENSE"$'\n'"-rwxr-xr-x 0/0 $time hello"
+    [[ $listing == "$expected" ]] ||
+        fail_case "expected the image's layers to hold (mode, owner, time, name):" "$expected" "saw:" "$listing"
+    for layer in "${layers[@]}"; do
+        tar -C "$BATS_TEST_TMPDIR" -xzf "$layer"
+    done
+    "$HELLO_STRIP" -o "$BATS_TEST_TMPDIR/stripped" "$HELLO"
+    assert_bytes "the image's hello" "$BATS_TEST_TMPDIR/hello" "$BATS_TEST_TMPDIR/stripped" "the image"
+    assert_bytes "the image's license" "$BATS_TEST_TMPDIR/LICENSE" "$HELLO_SOURCE_DIR/LICENSES/MIT.txt" "the image"
+    size=$("$HELLO_PODMAN" image inspect --format '{{.Size}}' "$HELLO_IMAGE")
+    stripped=$(stat -c %s "$BATS_TEST_TMPDIR/stripped")
+    ((size * 10 <= stripped * 11)) ||
+        fail_case "expected the image to be within 10% of the stripped hello's $stripped bytes, saw $size bytes"
+}
+
+@test "the image is marked with hello's architecture, runs hello, and carries its labels" {
+    local arch created case key expected seen
+    needs_image
+    unpack
+    arch=$(image_arch)
+    created=$(changelog_time '%FT%TZ')
+    for case in "os linux" "architecture $arch" "created $created" 'config.Entrypoint ["/hello"]' \
+        "config.Labels.\"org.opencontainers.image.title\" hello" \
+        "config.Labels.\"org.opencontainers.image.version\" $HELLO_VERSION" \
+        "config.Labels.\"org.opencontainers.image.licenses\" MIT" \
+        "config.Labels.\"org.opencontainers.image.created\" $created"; do
+        key=${case%% *} expected=${case#* }
+        seen=$(jq -c -r ".$key" "$config")
+        [[ $seen == "$expected" ]] || fail_case "expected the image's $key to be $expected, saw $seen"
+    done
+    seen=$(jq -r '.config.Labels."org.opencontainers.image.description" // ""' "$config")
+    [[ -n $seen ]] || fail_case "expected the image to carry a description, saw none in:" "$(jq . "$config")"
+}
+
+@test "podman load reads back the archive as the image built" {
+    local built loaded
+    needs_image
+    built=$("$HELLO_PODMAN" image inspect --format '{{.Id}}' "$HELLO_IMAGE")
+    use_store "$BATS_TEST_TMPDIR/store"
+    "$HELLO_PODMAN" load --quiet --input "$HELLO_IMAGE_ARCHIVE" >"$out" 2>&1 ||
+        fail_case "expected podman load to read $HELLO_IMAGE_ARCHIVE, saw:" "$(cat "$out")"
+    loaded=$("$HELLO_PODMAN" image inspect --format '{{.Id}}' "$HELLO_IMAGE" 2>&1) || true
+    [[ $loaded == "$built" ]] ||
+        fail_case "expected the archive to load as $HELLO_IMAGE with the built image's ID, $built, saw: $loaded"
+}
+
+@test "podman run writes the greeting and exits with 0, whatever the arguments" {
+    local words
+    needs_image
+    needs_runtime
+    for words in "${arguments[@]}"; do
+        read -ra words <<<"$words"
+        podman_run "$greeting" "$HELLO_IMAGE" "${words[@]}"
+    done
+}
+
+@test "podman run greets read-only, without network, capabilities or new privileges, as nobody" {
+    local words restricted=(--read-only --network=none --cap-drop=all --user 65534:65534
+        --security-opt no-new-privileges)
+    needs_image
+    needs_runtime "${restricted[@]}"
+    for words in "${arguments[@]}"; do
+        read -ra words <<<"$words"
+        podman_run "$greeting" "${restricted[@]}" "$HELLO_IMAGE" "${words[@]}"
+    done
+}
+
+@test "podman run with a terminal greets, each line ended as the terminal ends it" {
+    needs_image
+    needs_runtime -t
+    printf 'hello\r\nhello\r\nhello\r\n' >"$BATS_TEST_TMPDIR/on-terminal"
+    podman_run "$BATS_TEST_TMPDIR/on-terminal" -t "$HELLO_IMAGE"
+}
+
+@test "a copy of the sources built in another folder, with another umask, gives the same image" {
+    local copy=$BATS_TEST_TMPDIR/some/where/else built copied
+    needs_image
+    archive_digest "$HELLO_IMAGE_ARCHIVE"
+    built="$("$HELLO_PODMAN" image inspect --format '{{.Id}} {{.Digest}}' "$HELLO_IMAGE") $digest"
+    mkdir -p "$copy"
+    tar -C "$HELLO_SOURCE_DIR" --exclude=./build --exclude=./.git -cf - . | tar -C "$copy" -xf -
+    chmod -R g+w "$copy"
+    touch "$copy/LICENSES/MIT.txt" "$copy/Containerfile"
+    use_store "$BATS_TEST_TMPDIR/store"
+    (umask 002 && "$CMAKE" -S "$copy" -B "$copy/build" -G "$HELLO_GENERATOR" -C "$HELLO_SETTINGS" &&
+        "$CMAKE" --build "$copy/build" --config "$HELLO_CONFIG" --target image) >"$out" 2>&1 ||
+        fail_case "building the copy's image in $copy failed:" "$(cat "$out")"
+    archive_digest "$copy/build/${HELLO_IMAGE_ARCHIVE#"$HELLO_BUILD_DIR"/}"
+    copied="$("$HELLO_PODMAN" image inspect --format '{{.Id}} {{.Digest}}' "$HELLO_IMAGE") $digest"
+    [[ $copied == "$built" ]] ||
+        fail_case "expected the copy's image to have the ID, digest and archived digest of the image under test:" \
+            "$built" "saw:" "$copied"
+}
