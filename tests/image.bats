@@ -222,7 +222,8 @@ arguments=("" "--help" "--version some words" "-x --help")
     use_store "$BATS_TEST_TMPDIR/store"
     "$HELLO_PODMAN" load --quiet --input "$HELLO_IMAGE_ARCHIVE" >"$out" 2>&1 ||
         fail_case "expected podman load to read $HELLO_IMAGE_ARCHIVE, saw:" "$(cat "$out")"
-    loaded=$("$HELLO_PODMAN" image inspect --format '{{.Id}}' "$HELLO_IMAGE" 2>&1) || true
+    # podman's notices go to standard error, kept apart from the ID.
+    loaded=$("$HELLO_PODMAN" image inspect --format '{{.Id}}' "$HELLO_IMAGE" 2>"$err") || loaded+=$(cat "$err")
     [[ $loaded == "$built" ]] ||
         fail_case "expected the archive to load as $HELLO_IMAGE with the built image's ID, $built, saw: $loaded"
 }

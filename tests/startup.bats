@@ -116,7 +116,7 @@ instructions() {
 @test "the code that a run executes lies on at most 45 pages" {
     local log=$BATS_TEST_TMPDIR/lackey.log pages
     needs_static_build
-    [[ $HELLO_ORDERED == 1 ]] || skip "lld could not link this build, so its start-up is in no particular order"
+    [[ $HELLO_ORDERED == 1 ]] || skip "lld did not lay out this build's start-up, for the reason that configuring gave"
     needs valgrind valgrind "the instructions run cannot be traced"
     ((${#emulator[@]} == 0)) || skip "$HELLO is built for another machine, whose code valgrind cannot run"
     timeout 120 env -i PATH=/usr/bin:/bin LC_ALL=C \
