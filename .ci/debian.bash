@@ -4,13 +4,13 @@
 # .ci/steps.bash, whose step, skipped, copy_sources, debian_mirror,
 # $host_codename and $scratch it uses. The package is built from scratch
 # copies of the tracked files, as dpkg-buildpackage writes its results
-# beside the tree it builds. Defines $package and $version, which
-# .ci/releases.bash uses too.
+# beside the tree it builds. Defines $package, which .ci/releases.bash uses
+# too.
 # shellcheck shell=bash
 
 : "${scratch:?set by .ci/steps.bash}" "${host_codename:?set by .ci/steps.bash}"
+: "${version:?set by .ci/steps.bash}"
 package=hello-thrice
-version=$(dpkg-parsechangelog -S Version)
 deb=${package}_${version}_$(dpkg --print-architecture).deb
 debian_dir=$scratch/debian cross_dir=$scratch/cross cross_arch=arm64
 

@@ -1,16 +1,20 @@
 # SPDX-FileCopyrightText: 2026 the hello developers
 # SPDX-License-Identifier: MIT
-# CI's checks of the container image. Sourced by .ci/run after the others;
-# uses step, skipped, without_warnings, copy_sources and $scratch
-# (.ci/steps.bash), documented_command (.ci/build.bash) and $version
-# (.ci/debian.bash), and defines nothing the others use. podman keeps what
-# CI builds in stores of CI's own in the scratch folder. Where podman's plain
-# run fails here, containers run under CI's settings (runc, and limits on
-# files and processes within the machine's) in a containers.conf of its own
-# that CONTAINERS_CONF names, and CI says so in one line.
+# CI's checks of the container image. Sourced by .ci/run after
+# .ci/build.bash, and before the Debian checks, whose cross build may
+# upgrade this machine's C library: the image under test and the copies
+# built to compare with it must link the same one. Uses step, skipped,
+# without_warnings, copy_sources, $version and $scratch (.ci/steps.bash) and
+# documented_command (.ci/build.bash); leaves podman's settings as it found
+# them. podman keeps what CI builds in stores of CI's own in the scratch
+# folder. Where podman's plain run fails here, containers run under CI's
+# settings (runc, and limits on files and processes within the machine's) in
+# a containers.conf of its own that CONTAINERS_CONF names, and CI says so in
+# one line.
 # shellcheck shell=bash
 
-: "${scratch:?set by .ci/steps.bash}" "${version:?set by .ci/debian.bash}"
+: "${scratch:?set by .ci/steps.bash}" "${version:?set by .ci/steps.bash}"
+runtime_before=${XDG_RUNTIME_DIR-}
 
 image_command=$(documented_command README.md 'cmake --preset release && cmake --build --preset release --target image')
 manifest_command=$(documented_command BUILDING.md 'cmake --build --preset release --target manifest')
@@ -164,4 +168,10 @@ if ((EUID != 0)); then
         kill "$(cat "$pause")" 2>/dev/null || true
     done < <(find "$image_dir" -path '*/runtime/libpod/tmp/pause.pid' -print0)
     chmod -R u+w "$image_dir"
+fi
+unset CONTAINERS_CONF CONTAINERS_STORAGE_CONF
+if [[ -n $runtime_before ]]; then
+    export XDG_RUNTIME_DIR=$runtime_before
+else
+    unset XDG_RUNTIME_DIR
 fi

@@ -12,7 +12,7 @@
 : "${scratch:?set by .ci/steps.bash}" "${host_codename:?set by .ci/steps.bash}"
 : "${run_command:?set by .ci/build.bash}" "${test_command:?set by .ci/build.bash}"
 : "${sources[0]:?set by .ci/build.bash}"
-: "${package:?set by .ci/debian.bash}" "${version:?set by .ci/debian.bash}"
+: "${package:?set by .ci/debian.bash}" "${version:?set by .ci/steps.bash}"
 
 # codename:name
 releases=("trixie:Debian 13" "sid:unstable")

@@ -3,7 +3,8 @@
 # What every CI file uses: how a check runs and is reported, and the helpers
 # that more than one file needs. Sourced first by .ci/run, in the root of the
 # tree. Defines $scratch (a folder removed when the run ends), step,
-# skipped, without_warnings, copy_sources, debian_mirror and $host_codename.
+# skipped, without_warnings, copy_sources, debian_mirror, $host_codename and
+# $version, the version being built, as debian/changelog gives it.
 # shellcheck shell=bash
 
 log=$(mktemp)
@@ -11,6 +12,8 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$log" "$scratch"' EXIT
 # shellcheck source=/dev/null
 host_codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
+# shellcheck disable=SC2034 # the files sourced after this one use it
+version=$(dpkg-parsechangelog -S Version)
 
 # step WHAT CMD...: runs CMD with its output kept back, and stops the run with
 # that output if it fails. CMD runs in the background so that set -e holds
