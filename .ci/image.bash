@@ -26,18 +26,8 @@ restricted=(--read-only --network=none --cap-drop=all --user 65534:65534 --secur
 # or / is not a shared mount: of the machine, not of the image.
 podman_notices='^time="[^"]*" level=(warning|error) msg="(\\"/\\" is not a shared mount|Using rootless single mapping|cannot find UID/GID for user)'
 
-# image_store DIR: podman keeps images in DIR (see tests/image.bats).
-image_store() {
-    mkdir -p "$1"
-    printf '[storage]\ndriver = "vfs"\ngraphroot = "%s"\nrunroot = "%s"\nrootless_storage_path = "%s"\n' \
-        "$1/root" "$1/run" "$1/root" >"$1.conf"
-    export CONTAINERS_STORAGE_CONF=$1.conf
-    if ((EUID != 0)); then
-        export XDG_RUNTIME_DIR=$1/runtime
-        mkdir -p "$XDG_RUNTIME_DIR"
-        chmod 0700 "$XDG_RUNTIME_DIR"
-    fi
-}
+# shellcheck source=tests/podman_store.bash
+source tests/podman_store.bash
 
 # without_notices CMD...: runs CMD, its output less podman's notices.
 without_notices() {
@@ -63,7 +53,7 @@ probe_says() {
     probe "$@" || { echo "expected podman run --rm $* --rootfs DIR /floor to run, saw: $probe_error"; return 1; }
 }
 
-image_store "$image_dir/probe-store"
+use_store "$image_dir/probe-store"
 if ! probe; then
     plain_error=$probe_error
     export CONTAINERS_CONF=$image_dir/containers.conf
@@ -95,7 +85,7 @@ image_copies_same() {
     local copy ids=() id size stripped archive
     for copy in "${image_copies[@]}"; do
         copy_sources "$copy"
-        image_store "$copy/store"
+        use_store "$copy/store"
         (cd "$copy/hello" && without_warnings without_notices bash -c "$image_command")
         archive=$(echo "$copy"/hello/build/release/hello-"$version"-Linux-*-oci.tar)
         id="$(podman image inspect --format '{{.Id}} {{.Digest}}' "$image") $(archive_digest "$archive")"
@@ -115,7 +105,7 @@ image_copies_same() {
 # greeting, and nothing else, and exits with 0, with arguments or none.
 image_greets() {
     local words arguments output status
-    image_store "${image_copies[0]}/store"
+    use_store "${image_copies[0]}/store"
     for words in "" "--help some words"; do
         read -ra arguments <<<"$words"
         status=0
@@ -131,7 +121,7 @@ image_greets() {
 # architecture, and BUILDING.md's command joining the three.
 image_manifest() {
     local copy=${image_copies[0]}/hello preset arch listed
-    image_store "${image_copies[0]}/store"
+    use_store "${image_copies[0]}/store"
     for preset in arm64:arm64 i386:386; do
         arch=${preset#*:} preset=${preset%%:*}
         (cd "$copy" && without_warnings without_notices bash -c \

@@ -15,20 +15,8 @@ source "$BATS_TEST_DIRNAME/helpers.bash"
 # podman's first run sets up more than a run of hello does.
 podman_limit=60
 
-# use_store DIR: podman keeps images and containers in DIR, apart from the
-# user's. vfs needs nothing of the machine, and the image is small. Without
-# root, podman keeps a process that holds its namespace, found through
-# XDG_RUNTIME_DIR: each store has its own, ended by end_store.
-use_store() {
-    mkdir -p "$1"
-    printf '[storage]\ndriver = "vfs"\ngraphroot = "%s"\nrunroot = "%s"\nrootless_storage_path = "%s"\n' \
-        "$1/root" "$1/run" "$1/root" >"$1.conf"
-    export CONTAINERS_STORAGE_CONF=$1.conf
-    if ((EUID != 0)); then
-        export XDG_RUNTIME_DIR=$1/runtime
-        mkdir -m 0700 "$XDG_RUNTIME_DIR"
-    fi
-}
+# shellcheck source=podman_store.bash
+source "$BATS_TEST_DIRNAME/podman_store.bash"
 
 # end_store: ends the process of the store in use, and leaves its files
 # writable, as a layer's folder is not and bats removes what the suite made.
