@@ -1,9 +1,10 @@
 # SPDX-FileCopyrightText: 2026 the hello developers
 # SPDX-License-Identifier: MIT
-# What installing gives beside the program and its manual page, and CPack's two archives: the
-# relocatable tarball, named for the machine it runs on, and the source
-# archive of the files that git tracks. The Debian package is built from
-# debian/. Defines HELLO_TARBALL, the tarball's name less its suffix.
+# What installing gives beside the program and its manual page, and CPack's
+# two archives: the relocatable tarball, named for the machine it runs on,
+# and the source archive of the files that git tracks. The Debian package is
+# built from debian/. Defines HELLO_TARBALL, the tarball's name less its
+# suffix.
 
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSES/MIT.txt DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME LICENSE)
 

@@ -9,7 +9,8 @@
 # links the target as well as GNU ld does.
 #
 # Uses hello_options and HELLO_HARDENING (WarningsAndHardening.cmake).
-# Defines, for the tests:
+# Defines hello_order_startup(TARGET), which lays out TARGET's start-up as
+# hello's is, and, for the tests:
 #   HELLO_LINK          static, or shared where asked or where no static PIE links
 #   HELLO_ORDERED       ON where the start-up of hello is laid out in order
 #   HELLO_PACKS_RELOCS  ON where the static PIE packs its relative relocations
@@ -23,6 +24,15 @@ set(hello_program "#include <iostream>\nint main() { std::cout << 1; }")
 set(HELLO_STARTUP_ORDER ${CMAKE_CURRENT_LIST_DIR}/startup.order)
 # A name that this toolchain lacks is passed over.
 set(hello_ordering -Wl,--symbol-ordering-file=${HELLO_STARTUP_ORDER} -Wl,--no-warn-symbol-ordering)
+
+# hello_order_startup(TARGET): where hello's start-up is laid out in order,
+# TARGET's is laid out in the same order.
+function(hello_order_startup target)
+    if(HELLO_ORDERED)
+        target_link_options(${target} PRIVATE ${hello_ordering})
+        set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${HELLO_STARTUP_ORDER})
+    endif()
+endfunction()
 
 # hello_lld_options(OUT): the options that make the compiler link with lld. A
 # cross compiler looks for lld under its target's prefix alone, so it is
@@ -159,8 +169,7 @@ if(HELLO_STATIC AND HELLO_CAN_LINK_STATIC_PIE)
     if(HELLO_LLD_ORDERS_STARTUP)
         set(HELLO_ORDERED ON)
         target_link_options(hello_options INTERFACE ${lld})
-        target_link_options(hello PRIVATE ${hello_ordering})
-        set_property(TARGET hello APPEND PROPERTY LINK_DEPENDS ${HELLO_STARTUP_ORDER})
+        hello_order_startup(hello)
         hello_pack_relocs("${lld}" LLD)
     else()
         hello_pack_relocs("" LD)
