@@ -9,6 +9,10 @@ read -ra emulator <<<"${HELLO_EMULATOR:-}"
 # The command that runs the program here.
 # shellcheck disable=SC2034 # the suites run it
 hello=("${emulator[@]}" "$HELLO")
+# The name the command is built and installed under, and its manual page:
+# the program's file name. The program names itself hello all the same.
+# shellcheck disable=SC2034 # the suites read it
+hello_command=${HELLO##*/}
 
 # Every run is bounded, so a program that waits fails instead of hanging.
 limit=10
