@@ -43,6 +43,15 @@ needs_emulator() {
         needs "${emulator[0]}" qemu-user-static "$HELLO is built for another machine and cannot run"
 }
 
+# needs_reproducible: skips the case where the build under test records its
+# folders, so that the same sources built elsewhere differ from it.
+needs_reproducible() {
+    [[ -z ${HELLO_SANITIZE:-} ]] ||
+        skip "the sanitizers record the absolute path of each source file"
+    [[ $HELLO_CONFIG == @(Release|RelWithDebInfo|MinSizeRel) ]] ||
+        skip "a $HELLO_CONFIG build records its folders, so that a debugger finds the sources"
+}
+
 # c_locale CMD...: runs CMD in the C locale, so that its output reads the
 # same whatever language the user has chosen.
 c_locale() {
