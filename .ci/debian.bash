@@ -83,19 +83,26 @@ autopkgtest_installed() {
 
 # name_own: no archive package has the package's name, and none ships a path
 # that the .deb ships, nor its alias where /bin, /sbin and /lib are links
-# into /usr; so the package needs no Conflicts, and declares none.
+# into /usr; so the package needs no Conflicts, and declares none. The paths
+# are searched as one expression, each escaped: apt-file takes a list of
+# fixed strings wrongly where one of them matches nothing.
 name_own() {
-    local policy paths shippers conflicts
+    local policy paths pattern shippers conflicts status=0
     policy=$(LC_ALL=C apt-cache policy "$package")
     [[ -z $policy ]] || { echo "expected the archive to have no package $package, saw:" "$policy"; return 1; }
-    paths=$scratch/deb-paths
-    deb_files | sed -E 'p; s,^/usr/(s?bin|lib[^/]*)/,/\1/,' | LC_ALL=C sort -u >"$paths"
+    paths=$(deb_files | sed -E 'p; s,^/usr/(s?bin|lib[^/]*)/,/\1/,' | LC_ALL=C sort -u)
+    # apt-file reads a leading ^/ as the root of every package's paths.
+    # shellcheck disable=SC2016 # a bracket expression of sed's, not the shell's
+    pattern=$(printf '%s\n' "$paths" | sed 's,^/,,; s/[][\\.*^$()+?{}|]/\\&/g' | paste -sd '|')
+    pattern="^/($pattern)\$"
     apt-file update
-    shippers=$(apt-file search -F -f "$paths")
+    # apt-file exits with 1 where no package ships any of them.
+    shippers=$(apt-file search -x "$pattern") || status=$?
+    ((status <= 1)) || { echo "apt-file search -x '$pattern' failed with status $status"; return 1; }
     [[ -z $shippers ]] ||
-        { echo "expected no archive package to ship a path of $deb (see $paths), saw:" "$shippers"; return 1; }
-    echo "no archive package ships any of these $(wc -l <"$paths") paths:"
-    cat "$paths"
+        { echo "expected no archive package to ship a path of $deb, saw:" "$shippers"; return 1; }
+    echo "no archive package ships any of these $(wc -l <<<"$paths") paths:"
+    echo "$paths"
     conflicts=$(dpkg-deb -f "$debian_dir/$deb" Conflicts)
     [[ -z $conflicts ]] || { echo "expected $deb to declare no Conflicts, saw: $conflicts"; return 1; }
 }
