@@ -5,14 +5,14 @@
 # $host_codename and $scratch it uses. The package is built from scratch
 # copies of the tracked files, as dpkg-buildpackage writes its results
 # beside the tree it builds. Defines $package, which .ci/releases.bash uses
-# too, and $command, the name the package installs the program under: its
-# own, as the archive has other commands named hello.
+# too, and $installed_command, the name that the package installs the
+# program under: its own, as the archive has other commands named hello.
 # shellcheck shell=bash
 
 : "${scratch:?set by .ci/steps.bash}" "${host_codename:?set by .ci/steps.bash}"
 : "${version:?set by .ci/steps.bash}"
 package=hello-thrice
-command=$package
+installed_command=$package
 deb=${package}_${version}_$(dpkg --print-architecture).deb
 debian_dir=$scratch/debian cross_dir=$scratch/cross cross_arch=arm64
 
@@ -45,7 +45,7 @@ deb_files() {
 debian_contents() {
     local files expected
     files=$(deb_files)
-    expected=$(printf '%s\n' "/usr/bin/$command" "/usr/share/man/man1/$command.1.gz" \
+    expected=$(printf '%s\n' "/usr/bin/$installed_command" "/usr/share/man/man1/$installed_command.1.gz" \
         "/usr/share/doc/$package/copyright" "/usr/share/doc/$package/changelog.gz" | LC_ALL=C sort)
     [[ $files == "$expected" ]] || { echo "expected $deb to hold these files alone:" "$expected" "saw:" "$files"; return 1; }
 }
@@ -148,9 +148,9 @@ both_work() {
     installed=$(dpkg-query -W -f '${db:Status-Abbrev} ${Package}\n' "$package" "$stand_in" | LC_ALL=C sort)
     [[ $installed == "$(printf 'ii  %s\n' "$package" "$stand_in" | LC_ALL=C sort)" ]] ||
         { echo "expected $package and $stand_in both installed, saw:" "$installed"; return 1; }
-    greeting=$("/usr/bin/$command" | od -An -c)
+    greeting=$("/usr/bin/$installed_command" | od -An -c)
     [[ $greeting == "$(printf 'hello\nhello\nhello\n' | od -An -c)" ]] ||
-        { echo "expected /usr/bin/$command to greet, saw:$greeting"; return 1; }
+        { echo "expected /usr/bin/$installed_command to greet, saw:$greeting"; return 1; }
     other=$(/usr/bin/hello)
     [[ $other == "$stand_in" ]] || { echo "expected /usr/bin/hello to be the $stand_in's, saw: $other"; return 1; }
 }
