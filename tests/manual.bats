@@ -34,3 +34,29 @@ prerequisites() {
     grep -Eq "^hello $HELLO_VERSION " <<<"$page" ||
         fail_case "expected the page to name version $HELLO_VERSION in its footer, saw:" "$(tail -n 1 <<<"$page")"
 }
+
+@test "the page names the command as installed, and shows the diagnostic as the program writes it" {
+    local page name synopsis shown status=0
+    needs man man-db "the page cannot be shown as man shows it"
+    needs_emulator
+    # Wide enough that no paragraph wraps, and so no word is hyphenated.
+    page=$(MANPAGER=cat MANWIDTH=1000 c_locale man -l "$HELLO_MANUAL" | sed 's/^ *//')
+    name=$(awk 'seen { print; exit } $0 == "NAME" { seen = 1 }' <<<"$page")
+    [[ $name == "$hello_command - "* ]] ||
+        fail_case "expected NAME to begin with the command as installed, $hello_command, saw: $name"
+    synopsis=$(awk 'seen { print; exit } $0 == "SYNOPSIS" { seen = 1 }' <<<"$page")
+    [[ $synopsis == "$hello_command "* ]] ||
+        fail_case "expected SYNOPSIS to begin with the command as installed, $hello_command, saw: $synopsis"
+    # The example of a failed write shows the line that the program writes,
+    # which names it hello whatever the command's name.
+    timeout "$limit" "${hello[@]}" >/dev/full 2>"$err" || status=$?
+    assert_status 1 "$status" "$HELLO >/dev/full"
+    shown=$(awk -v run="\$ $hello_command >/dev/full; echo \$?" 'seen { print; exit } $0 == run { seen = 1 }' \
+        <<<"$page")
+    [[ $shown == "$(cat "$err")" ]] ||
+        fail_case "expected the page's example \$ $hello_command >/dev/full to show what it writes:" "$(cat "$err")" \
+            "saw:" "$shown"
+    [[ $hello_command == hello ]] || grep -q "names the program hello, " <<<"$page" ||
+        fail_case "expected the page of $hello_command to say that the diagnostic names the program hello, saw:" \
+            "$(awk '/^EXIT STATUS$/, /^EXAMPLES$/' <<<"$page")"
+}
