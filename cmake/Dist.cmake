@@ -9,7 +9,8 @@
 # Uses HELLO_TARBALL (Packaging.cmake), HELLO_RELEASE_EPOCH
 # (ReleaseDate.cmake), HELLO_LLD and HELLO_ORDERED (StaticLink.cmake), and
 # HELLO_IMAGE, HELLO_IMAGE_ARCHIVE and HELLO_IMAGE_LIST (Image.cmake).
-# Defines HELLO_DIST, the set's folder.
+# Defines HELLO_DIST, the set's folder, which a build of another preset may
+# name to check its part of a set that the release build made.
 
 # The linker that links hello: lld where it lays out the start-up, else the
 # compiler's own.
@@ -30,7 +31,8 @@ compiler ${CMAKE_CXX_COMPILER}
 linker ${linker}
 ")
 
-set(HELLO_DIST ${PROJECT_BINARY_DIR}/dist)
+set(HELLO_DIST ${PROJECT_BINARY_DIR}/dist CACHE PATH
+    "Where the target dist makes the release set, which the dist suite checks")
 add_custom_target(dist
     COMMAND ${PROJECT_SOURCE_DIR}/tools/dist ${PROJECT_BINARY_DIR} ${HELLO_DIST}
     COMMENT "Making the release set in ${HELLO_DIST}"
