@@ -12,7 +12,8 @@
 # Uses HELLO_TARBALL (Packaging.cmake), HELLO_RELEASE_EPOCH and
 # HELLO_RELEASE_TIME (ReleaseDate.cmake) and HELLO_LINK (StaticLink.cmake).
 # Defines, for the tests, HELLO_IMAGE, HELLO_IMAGE_ARCHIVE, HELLO_PODMAN and
-# HELLO_NO_IMAGE, why this build makes no image, where it makes none.
+# HELLO_NO_IMAGE, why this build makes no image, where it makes none; and
+# HELLO_IMAGE_LIST, the name of the manifest list.
 
 # The static architectures, as CMake, Debian and OCI name them: an image is
 # marked with OCI's name, which is Go's (386 for i386), as that is what a
@@ -31,7 +32,7 @@ foreach(entry IN LISTS image_architectures)
 endforeach()
 set(HELLO_IMAGE localhost/${PROJECT_NAME}:${PROJECT_VERSION}-${image_architecture})
 set(HELLO_IMAGE_ARCHIVE ${PROJECT_BINARY_DIR}/${HELLO_TARBALL}-oci.tar)
-set(image_list localhost/${PROJECT_NAME}:${PROJECT_VERSION}-multiarch)
+set(HELLO_IMAGE_LIST localhost/${PROJECT_NAME}:${PROJECT_VERSION}-multiarch)
 
 find_program(HELLO_PODMAN podman)
 set(HELLO_NO_IMAGE "")
@@ -86,5 +87,5 @@ add_dependencies(image hello)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/Manifest.cmake.in manifest.cmake @ONLY)
 add_custom_target(manifest
     COMMAND ${CMAKE_COMMAND} -P ${PROJECT_BINARY_DIR}/manifest.cmake
-    COMMENT "Joining the images in ${image_list}"
+    COMMENT "Joining the images in ${HELLO_IMAGE_LIST}"
     VERBATIM)
