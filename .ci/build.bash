@@ -63,7 +63,7 @@ source_archive() {
 }
 
 sources=(main.cpp bench/*.cpp)
-scripts=(.ci/run .ci/*.bash .ci/cross-without-emulator tests/*.bats tests/*.bash debian/tests/installed)
+scripts=(.ci/run .ci/*.bash .ci/cross-without-emulator tests/*.bats tests/*.bash debian/tests/installed tools/*)
 
 step "shellcheck: every shell script is clean" shellcheck -x -P tests "${scripts[@]}"
 step "reuse lint: every file states its copyright and license" reuse lint
