@@ -74,6 +74,10 @@ elif ! probe "${restricted[@]}"; then
         "podman cannot run such a container here without root: $probe_error"
 fi
 
+# What jq makes of podman image inspect: the image's platform, as OCI names
+# it (with its variant, where there is one).
+platform_of_image='.[0] | .Os + "/" + .Architecture + (if (.Variant // "") != "" then "/" + .Variant else "" end)'
+
 # archive_digest ARCHIVE: the digest of the image's manifest in ARCHIVE.
 archive_digest() {
     tar -xOf "$1" index.json | jq -r '.manifests[0].digest'
@@ -130,8 +134,7 @@ image_manifest() {
         [[ $preset != release ]] || continue
         (cd "$copy" && without_warnings without_notices bash -c \
             "cmake --preset $preset && cmake --build --preset $preset --target image")
-        listed=$(podman image inspect --format '{{.Os}}/{{.Architecture}}{{if .Variant}}/{{.Variant}}{{end}}' \
-            "$image-$target_debian")
+        listed=$(podman image inspect "$image-$target_debian" | jq -r "$platform_of_image")
         [[ $listed == "$target_image" ]] ||
             { echo "expected $image-$target_debian to be marked $target_image, saw $listed"; return 1; }
     done

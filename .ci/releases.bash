@@ -5,14 +5,16 @@
 # uses here, with what debian/control lists from that release. The Debian package is
 # built for each release, this machine's included, as Debian's buildds build
 # it: by sbuild, in a buildd chroot of the release, then checked by that
-# release's lintian. Sourced by .ci/run after .ci/steps.bash, .ci/build.bash
-# and .ci/debian.bash, whose helpers and variables it uses (checked below).
+# release's lintian. Sourced by .ci/run after .ci/steps.bash, .ci/build.bash,
+# .ci/image.bash and .ci/debian.bash, whose helpers and variables it uses
+# (checked below).
 # shellcheck shell=bash
 
 : "${scratch:?set by .ci/steps.bash}" "${host_codename:?set by .ci/steps.bash}"
 : "${run_command:?set by .ci/build.bash}" "${test_command:?set by .ci/build.bash}"
 : "${sources[0]:?set by .ci/build.bash}"
 : "${package:?set by .ci/debian.bash}" "${version:?set by .ci/steps.bash}"
+: "${platform_of_image:?set by .ci/image.bash}"
 
 # codename:name
 releases=("trixie:Debian 13" "sid:unstable")
@@ -58,8 +60,7 @@ image_marked() {
     local listed target_debian target_image
     target preset "$2"
     in_chroot "$1" bash -c "cmake --preset $2 && cmake --build --preset $2 --target image"
-    listed=$(in_chroot "$1" podman image inspect \
-        --format '{{.Os}}/{{.Architecture}}{{if .Variant}}/{{.Variant}}{{end}}' "localhost/hello:$version-$target_debian")
+    listed=$(in_chroot "$1" podman image inspect "localhost/hello:$version-$target_debian" | jq -r "$platform_of_image")
     [[ $listed == "$target_image" ]] ||
         { echo "expected localhost/hello:$version-$target_debian to be marked $target_image, saw $listed"; return 1; }
 }
