@@ -3,7 +3,7 @@
 # hello alone: the static build needs no other file, so the image holds
 # nothing but it and its license. The build's image target makes the context
 # (hello stripped, LICENSE) and gives the arguments, from project() and
-# debian/changelog; see cmake/image.cmake.
+# debian/changelog; see cmake/Image.cmake.
 FROM scratch
 ARG VERSION
 ARG DESCRIPTION

@@ -2,9 +2,10 @@
 # SPDX-License-Identifier: MIT
 # CI's checks of the sources and of every preset's build and tests on this
 # machine. Sourced by .ci/run after .ci/steps.bash, whose step,
-# without_warnings, workflows and $scratch it uses. Defines $run_command and
-# $test_command, the README's quick start, quick_start, documented_command,
-# and $sources, the C++ sources, which .ci/releases.bash uses too.
+# without_warnings, workflows, targets_static_here and $scratch it uses.
+# Defines $run_command and $test_command, the README's quick start,
+# quick_start, documented_command, and $sources, the C++ sources, which
+# .ci/releases.bash uses too.
 # shellcheck shell=bash
 
 : "${scratch:?set by .ci/steps.bash}"
@@ -62,7 +63,7 @@ source_archive() {
 }
 
 sources=(main.cpp bench/*.cpp)
-scripts=(.ci/run .ci/*.bash .ci/cross-without-emulator tests/*.bats tests/*.bash debian/tests/installed tools/dist)
+scripts=(.ci/run .ci/*.bash .ci/cross-without-emulator tests/*.bats tests/*.bash debian/tests/installed tools/*)
 
 step "shellcheck: every shell script is clean" shellcheck -x -P tests "${scripts[@]}"
 step "reuse lint: every file states its copyright and license" reuse lint
@@ -75,7 +76,7 @@ for preset in $(workflows); do
     step "the $preset workflow: the tests pass, no warning printed" \
         without_warnings cmake --workflow --preset "$preset"
 done
-for arch in arm64 i386; do
+for arch in $(targets_static_here | grep -vx release); do
     step "$arch cross build, toolchain file naming no emulator: configures, builds with no warning, passes under qemu-user" \
         without_warnings .ci/cross-without-emulator "$arch"
 done

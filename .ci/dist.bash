@@ -108,7 +108,7 @@ check_presets() {
         cmake --preset "$preset" -DHELLO_DIST="${dist_sets[0]}"
         cmake --build --preset "$preset"
         ctest --preset "$preset" -R '^dist$'
-    done < <(awk '$1 !~ /^#/ && NF { print $1 }' toolchains/targets)
+    done < <(target_rows | cut -d ' ' -f 1)
 }
 
 # The source archive, unpacked where git finds no repository, passes the

@@ -5,7 +5,8 @@
 # upgrade this machine's C library: the image under test and the copies
 # built to compare with it must link the same one. Uses step, skipped,
 # without_warnings, copy_sources, $version and $scratch (.ci/steps.bash) and
-# documented_command (.ci/build.bash); leaves podman's settings as it found
+# documented_command (.ci/build.bash), and target and targets_static_here
+# (tests/targets.bash, which .ci/steps.bash sources); leaves podman's settings as it found
 # them. podman keeps what CI builds in stores of CI's own in the scratch
 # folder. Where podman's plain run fails here, containers run under CI's
 # settings (runc, and limits on files and processes within the machine's) in
@@ -73,6 +74,10 @@ elif ! probe "${restricted[@]}"; then
         "podman cannot run such a container here without root: $probe_error"
 fi
 
+# What jq makes of podman image inspect: the image's platform, as OCI names
+# it (with its variant, where there is one).
+platform_of_image='.[0] | .Os + "/" + .Architecture + (if (.Variant // "") != "" then "/" + .Variant else "" end)'
+
 # archive_digest ARCHIVE: the digest of the image's manifest in ARCHIVE.
 archive_digest() {
     tar -xOf "$1" index.json | jq -r '.manifests[0].digest'
@@ -117,23 +122,27 @@ image_greets() {
     done
 }
 
-# The cross presets' images, in the first copy, marked with their
-# architecture, and BUILDING.md's command joining the three.
+# The images of the cross rows of toolchains/targets that link static on this
+# release, in the first copy, marked with their platforms, and BUILDING.md's
+# command joining them with the release build's, in the table's order.
 image_manifest() {
-    local copy=${image_copies[0]}/hello preset arch listed
+    local copy=${image_copies[0]}/hello preset listed expected=() target_debian target_image
     use_store "${image_copies[0]}/store"
-    for preset in arm64:arm64 i386:386; do
-        arch=${preset#*:} preset=${preset%%:*}
+    for preset in $(targets_static_here); do
+        target preset "$preset"
+        expected+=("$target_image")
+        [[ $preset != release ]] || continue
         (cd "$copy" && without_warnings without_notices bash -c \
             "cmake --preset $preset && cmake --build --preset $preset --target image")
-        listed=$(podman image inspect --format '{{.Os}}/{{.Architecture}}' "$image-$preset")
-        [[ $listed == "linux/$arch" ]] ||
-            { echo "expected $image-$preset to be marked linux/$arch, saw $listed"; return 1; }
+        listed=$(podman image inspect "$image-$target_debian" | jq -r "$platform_of_image")
+        [[ $listed == "$target_image" ]] ||
+            { echo "expected $image-$target_debian to be marked $target_image, saw $listed"; return 1; }
     done
     (cd "$copy" && without_warnings without_notices bash -c "$manifest_command")
-    listed=$(podman manifest inspect "$image-multiarch" | jq -r '[.manifests[].platform | .os + "/" + .architecture] | join(" ")')
-    [[ $listed == "linux/amd64 linux/arm64 linux/386" ]] ||
-        { echo "expected $image-multiarch to list linux/amd64 linux/arm64 linux/386, saw: $listed"; return 1; }
+    listed=$(podman manifest inspect "$image-multiarch" |
+        jq -r '[.manifests[].platform | .os + "/" + .architecture + (if .variant then "/" + .variant else "" end)] | join(" ")')
+    [[ $listed == "${expected[*]}" ]] ||
+        { echo "expected $image-multiarch to list ${expected[*]}, saw: $listed"; return 1; }
 }
 
 step "image: the README's command builds $image in two copies of the sources, with one digest, near hello's size" \
@@ -144,7 +153,7 @@ fi
 if [[ -n $restricted_runs ]]; then
     step "image: and so it does ${restricted[*]}" image_greets "${restricted[@]}"
 fi
-step "image: the arm64 and i386 presets' images are marked so, and $manifest_command lists the three" \
+step "image: the images of $(targets_static_here | grep -vx release | tr '\n' ' ')are marked so, and $manifest_command lists them with release's" \
     image_manifest
 if [[ -n ${CONTAINERS_CONF:-} && -n $runs ]]; then
     step "image: the release build's image tests, with podman's runs under CI's settings" \

@@ -1,66 +1,68 @@
 # SPDX-FileCopyrightText: 2026 the hello developers
 # SPDX-License-Identifier: MIT
 # CI on the Debian releases that users run beside this machine's own: each
-# runs in a fresh chroot that mmdebstrap makes from the mirror apt uses here,
-# with what debian/control lists from that release. The Debian package is
+# runs in a fresh chroot that tools/release-chroot makes from the mirror apt
+# uses here, with what debian/control lists from that release. The Debian package is
 # built for each release, this machine's included, as Debian's buildds build
 # it: by sbuild, in a buildd chroot of the release, then checked by that
-# release's lintian. Sourced by .ci/run after .ci/steps.bash, .ci/build.bash
-# and .ci/debian.bash, whose helpers and variables it uses (checked below).
+# release's lintian. Sourced by .ci/run after .ci/steps.bash, .ci/build.bash,
+# .ci/image.bash and .ci/debian.bash, whose helpers and variables it uses
+# (checked below).
 # shellcheck shell=bash
 
 : "${scratch:?set by .ci/steps.bash}" "${host_codename:?set by .ci/steps.bash}"
 : "${run_command:?set by .ci/build.bash}" "${test_command:?set by .ci/build.bash}"
 : "${sources[0]:?set by .ci/build.bash}"
 : "${package:?set by .ci/debian.bash}" "${version:?set by .ci/steps.bash}"
+: "${platform_of_image:?set by .ci/image.bash}"
 
 # codename:name
 releases=("trixie:Debian 13" "sid:unstable")
-# What the steps use beyond the build's and the tests' own, which come from
-# debian/control.
+# What the steps use beyond the build's, the tests' and the image's own,
+# which tools/release-chroot installs from debian/control.
 chroot_packages=ca-certificates,clang-tidy,lintian,hyperfine,time
-# The presets' packages; the container image is built and run on this
-# machine alone.
-chroot_profile=pkg.hello-thrice.devel
 distribution=$(dpkg-parsechangelog -S Distribution)
 
-# release_options CODENAME: mmdebstrap's options for that release. The
-# unstable suite served here can be a dated snapshot whose Release file is
-# past its Valid-Until date, which apt would refuse.
+# release_options CODENAME: mmdebstrap's options for that release's buildd
+# chroot, as tools/release-chroot gives them for its own. The unstable suite
+# served here can be a dated snapshot whose Release file is past its
+# Valid-Until date, which apt would refuse.
 release_options() {
     if [[ $1 == sid ]]; then
         echo "--aptopt=Acquire::Check-Valid-Until \"false\""
     fi
 }
 
-# make_chroot CODENAME: a chroot of the release with CI's packages, holding
-# the tracked sources in /root/hello as a repository of their own.
+# make_chroot CODENAME: a chroot of the release, kept for the steps, ready
+# to build and test the sources in /root/hello, with CI's packages.
 make_chroot() {
-    local root=$scratch/chroot-$1 option
-    option=$(release_options "$1")
-    mmdebstrap --quiet --variant=apt ${option:+"$option"} --include="$chroot_packages" \
-        "$1" "$root" "$(debian_mirror)"
-    copy_sources "$root/root"
-    git -C "$root/root/hello" init -q
-    git -C "$root/root/hello" add -A
+    tools/release-chroot --include "$chroot_packages" --make "$scratch/chroot-$1" "$1"
 }
 
 # in_chroot CODENAME CMD...: runs CMD in the release's chroot, in the sources'
-# folder, with a small environment. The file systems it needs are mounted in
-# a mount namespace of its own, so they go when it ends, whatever the outcome.
+# folder.
 in_chroot() {
     local root=$scratch/chroot-$1
     shift
-    # shellcheck disable=SC2016 # the inner shell expands them
-    unshare --mount --propagation private -- bash -euc '
-        root=$1
-        shift
-        mount -t proc proc "$root/proc"
-        mount --rbind /dev "$root/dev"
-        mount -t sysfs sysfs "$root/sys"
-        mount -t tmpfs tmpfs "$root/tmp"
-        exec chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 \
-            CI=true bash -c "cd /root/hello && exec \"\$@\"" bash "$@"' bash "$root" "$@"
+    CI=true tools/release-chroot --run "$root" "$@"
+}
+
+# static_cross CODENAME: the cross rows of toolchains/targets that link
+# static on that release, a line each.
+static_cross() {
+    # shellcheck disable=SC2016 # the chroot's shell expands it
+    in_chroot "$1" bash -c '. tests/targets.bash && targets_static_here' | grep -vx release
+}
+
+# image_marked CODENAME ARCH: the release builds ARCH's image as BUILDING.md
+# says, marked with the platform that toolchains/targets gives.
+image_marked() {
+    local listed target_debian target_image
+    target preset "$2"
+    in_chroot "$1" bash -c "cmake --preset $2 && cmake --build --preset $2 --target image"
+    listed=$(in_chroot "$1" podman image inspect "localhost/hello:$version-$target_debian" | jq -r "$platform_of_image")
+    [[ $listed == "$target_image" ]] ||
+        { echo "expected localhost/hello:$version-$target_debian to be marked $target_image, saw $listed"; return 1; }
 }
 
 # buildd_tarball CODENAME: the chroot that Debian's buildds build in, as a
@@ -135,11 +137,9 @@ if ((EUID == 0)); then
     grep -q '^root:' /etc/subgid || usermod --add-subgids 100000-165535 root
     step "source package: dpkg-source -b makes it from the tracked files" source_package
     for release in "${releases[@]}"; do
-        codename=${release%%:*} name=${release#*:} name=${name%%:*}
-        step "$name: a fresh chroot of $codename with what the steps need" make_chroot "$codename"
-        step "$name: apt-get build-dep -P $chroot_profile ./ installs what debian/control lists" \
-            in_chroot "$codename" bash -c "apt-get update -qq && DEBIAN_FRONTEND=noninteractive \
-                apt-get build-dep -y -qq -P $chroot_profile ./"
+        codename=${release%%:*} name=${release#*:}
+        step "$name: tools/release-chroot makes a fresh chroot of $codename with what debian/control lists" \
+            make_chroot "$codename"
         step "$name: $run_command greets three times" quick_start in_chroot "$codename"
         step "$name: $test_command passes, no warning printed" \
             without_warnings in_chroot "$codename" bash -c "$test_command"
@@ -148,9 +148,14 @@ if ((EUID == 0)); then
             step "$name: the $preset workflow passes, no warning printed" \
                 without_warnings in_chroot "$codename" cmake --workflow --preset "$preset"
         done
-        for arch in arm64 i386; do
+        static=$(static_cross "$codename")
+        for arch in $static; do
             step "$name: $arch cross build, toolchain file naming no emulator: builds with no warning, passes under qemu-user" \
                 without_warnings in_chroot "$codename" .ci/cross-without-emulator "$arch"
+        done
+        for arch in $static; do
+            target preset "$arch"
+            step "$name: the $arch image builds and is marked $target_image" image_marked "$codename" "$arch"
         done
         step "$name: clang-tidy finds nothing in the C++ sources" \
             in_chroot "$codename" clang-tidy -p build/clang --quiet "${sources[@]}"
@@ -158,7 +163,7 @@ if ((EUID == 0)); then
             in_chroot "$codename" bench/run --quick
     done
     for release in "$host_codename:Debian 12" "${releases[@]}"; do
-        codename=${release%%:*} name=${release#*:} name=${name%%:*}
+        codename=${release%%:*} name=${release#*:}
         step "$name: a buildd chroot of $codename for sbuild" buildd_tarball "$codename"
         step "$name: sbuild builds and tests the package as Debian's buildds do" sbuild_package "$codename"
         but=

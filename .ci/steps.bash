@@ -3,14 +3,19 @@
 # What every CI file uses: how a check runs and is reported, and the helpers
 # that more than one file needs. Sourced first by .ci/run, in the root of the
 # tree. Defines $scratch (a folder removed when the run ends), step,
-# skipped, without_warnings, copy_sources, debian_mirror, $host_codename and
-# $version, the version being built, as debian/changelog gives it.
+# skipped, without_warnings, copy_sources, debian_mirror, workflows,
+# $host_codename and $version, the version being built, as debian/changelog
+# gives it; and sources tests/targets.bash, the reader of toolchains/targets
+# (target, targets_static_here).
 # shellcheck shell=bash
+
+# shellcheck source=tests/targets.bash
+source tests/targets.bash
 
 log=$(mktemp)
 scratch=$(mktemp -d)
 trap 'rm -rf "$log" "$scratch"' EXIT
-# shellcheck source=/dev/null
+# shellcheck source=/dev/null disable=SC2034 # the files sourced after this one use it
 host_codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
 # shellcheck disable=SC2034 # the files sourced after this one use it
 version=$(dpkg-parsechangelog -S Version)
@@ -59,14 +64,10 @@ copy_sources() {
     git ls-files -z --cached --others --exclude-standard | tar --null -T - -cf - | tar -C "$1/hello" -xf -
 }
 
-# debian_mirror: the mirror that this machine's apt takes its release from.
+# debian_mirror: the mirror that this machine's apt takes its release from,
+# from which tools/release-chroot makes its chroots.
 debian_mirror() {
-    local mirror
-    # shellcheck disable=SC2016 # apt fills in the field
-    mirror=$(apt-get indextargets --format '$(REPO_URI)' 'Identifier: Packages' "Codename: $host_codename" |
-        head -n 1)
-    [[ -n $mirror ]] || { echo "expected apt to have a mirror of $host_codename, saw none" >&2; return 1; }
-    echo "$mirror"
+    tools/release-chroot --mirror
 }
 
 # workflows: the workflow presets that CMakePresets.json defines, a line each.

@@ -4,42 +4,49 @@
 # scratch (see Containerfile), built by podman. The target image tags it
 # localhost/hello:VERSION-ARCH (and localhost/hello:VERSION where it is built
 # for this machine) and saves it beside the tarball as
-# hello-VERSION-Linux-MACHINE-oci.tar; the target manifest joins the three
-# architectures' images into the list localhost/hello:VERSION-multiarch.
+# hello-VERSION-Linux-MACHINE-oci.tar; the target manifest joins the images
+# of every architecture that links static on this release
+# (toolchains/targets) into the list localhost/hello:VERSION-multiarch.
 # Every time in the image is the release's, so that the same sources give
 # the same image wherever and whenever they are built.
 #
 # Uses HELLO_TARBALL (Packaging.cmake), HELLO_RELEASE_EPOCH and
-# HELLO_RELEASE_TIME (ReleaseDate.cmake) and HELLO_LINK (StaticLink.cmake).
+# HELLO_RELEASE_TIME (ReleaseDate.cmake), HELLO_LINK (StaticLink.cmake) and
+# the table of targets (Targets.cmake).
 # Defines, for the tests, HELLO_IMAGE, HELLO_IMAGE_ARCHIVE, HELLO_PODMAN and
 # HELLO_NO_IMAGE, why this build makes no image, where it makes none; and
 # HELLO_IMAGE_LIST, the name of the manifest list.
+include(Targets)
 
-# The static architectures, as CMake, Debian and OCI name them: an image is
-# marked with OCI's name, which is Go's (386 for i386), as that is what a
-# client compares with its machine's to pick an image from a list.
-set(image_architectures x86_64:amd64:amd64 aarch64:arm64:arm64 i686:i386:386)
-set(image_architecture "")
-foreach(entry IN LISTS image_architectures)
-    string(REPLACE ":" ";" entry ${entry})
-    list(GET entry 0 processor)
-    list(GET entry 1 debian)
-    list(APPEND image_tags localhost/${PROJECT_NAME}:${PROJECT_VERSION}-${debian})
-    if(processor STREQUAL CMAKE_SYSTEM_PROCESSOR)
-        set(image_architecture ${debian})
-        list(GET entry 2 image_platform)
+# The images are those of the rows of toolchains/targets that link static on
+# this release (Targets.cmake), each marked with its OCI platform, which is
+# what a client compares with its machine's to pick an image from a list.
+hello_targets(presets)
+set(image_presets "")
+set(image_tags "")
+foreach(preset IN LISTS presets)
+    hello_target(preset ${preset} row)
+    hello_static_here(${row_static} row_links_static)
+    if(row_links_static AND NOT row_image STREQUAL "-")
+        list(APPEND image_presets ${preset})
+        list(APPEND image_tags localhost/${PROJECT_NAME}:${PROJECT_VERSION}-${row_debian})
     endif()
 endforeach()
-set(HELLO_IMAGE localhost/${PROJECT_NAME}:${PROJECT_VERSION}-${image_architecture})
+hello_target(processor "${CMAKE_SYSTEM_PROCESSOR}" this)
+if(this_image STREQUAL "-")
+    set(this_preset "")
+endif()
+set(HELLO_IMAGE localhost/${PROJECT_NAME}:${PROJECT_VERSION}-${this_debian})
 set(HELLO_IMAGE_ARCHIVE ${PROJECT_BINARY_DIR}/${HELLO_TARBALL}-oci.tar)
 set(HELLO_IMAGE_LIST localhost/${PROJECT_NAME}:${PROJECT_VERSION}-multiarch)
 
 find_program(HELLO_PODMAN podman)
 set(HELLO_NO_IMAGE "")
 if(NOT HELLO_LINK STREQUAL static)
-    set(HELLO_NO_IMAGE "this build links hello ${HELLO_LINK}, and the image holds hello alone, which needs the static link (presets release, clang, arm64, i386)")
-elseif(NOT image_architecture)
-    set(HELLO_NO_IMAGE "no image architecture is known for ${CMAKE_SYSTEM_PROCESSOR}")
+    list(JOIN image_presets ", " static_presets)
+    set(HELLO_NO_IMAGE "this build links hello ${HELLO_LINK}, and the image holds hello alone, which needs the static link (on this release, the presets clang, ${static_presets} link it)")
+elseif(NOT this_preset)
+    set(HELLO_NO_IMAGE "toolchains/targets has no image for ${CMAKE_SYSTEM_PROCESSOR}")
 elseif(NOT HELLO_PODMAN)
     set(HELLO_NO_IMAGE "podman (Debian package podman) was not found when ${PROJECT_BINARY_DIR} was configured: install it, then configure again")
 endif()
@@ -71,7 +78,7 @@ add_custom_target(image
     COMMAND ${CMAKE_STRIP} -o ${context}/hello $<TARGET_FILE:hello>
     COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/LICENSES/MIT.txt ${context}/LICENSE
     COMMAND ${HELLO_PODMAN} build --quiet --layers=false --identity-label=false
-        --platform linux/${image_platform} --timestamp ${HELLO_RELEASE_EPOCH}
+        --platform ${this_image} --timestamp ${HELLO_RELEASE_EPOCH}
         --build-arg VERSION=${PROJECT_VERSION} --build-arg DESCRIPTION=${PROJECT_DESCRIPTION}
         --build-arg CREATED=${HELLO_RELEASE_TIME} ${tags} --file ${PROJECT_SOURCE_DIR}/Containerfile ${context}
     COMMAND ${CMAKE_COMMAND} -E rm -f ${HELLO_IMAGE_ARCHIVE}
@@ -81,9 +88,9 @@ add_custom_target(image
     COMMENT "Building the image ${HELLO_IMAGE}"
     VERBATIM)
 add_dependencies(image hello)
-# The list is made anew from the images that the release (or clang), arm64
-# and i386 builds' image targets have tagged; a missing one is named with the
-# preset that builds it.
+# The list is made anew from the images that the image targets of the presets
+# in image_presets have tagged (a clang build's stands for release's); every
+# missing one is named with the preset that builds it.
 configure_file(${CMAKE_CURRENT_LIST_DIR}/Manifest.cmake.in manifest.cmake @ONLY)
 add_custom_target(manifest
     COMMAND ${CMAKE_COMMAND} -P ${PROJECT_BINARY_DIR}/manifest.cmake

@@ -36,8 +36,17 @@ else()
 endif()
 math(EXPR days "${year} * 365 + ${year} / 4 - ${year} / 100 + ${year} / 400 + (153 * ${month} + 2) / 5 + ${day} - 1 - 719468")
 math(EXPR HELLO_RELEASE_EPOCH "${days} * 86400 + ${clock} - ${zone}")
-# string(TIMESTAMP) writes SOURCE_DATE_EPOCH's time where it is set.
-set(saved "$ENV{SOURCE_DATE_EPOCH}")
+# string(TIMESTAMP) writes SOURCE_DATE_EPOCH's time where it is set. It is
+# then put back as it was, and unset where it was not set: set() would leave
+# it empty, which clang 19 refuses in every compile, the checks' included.
+unset(saved)
+if(DEFINED ENV{SOURCE_DATE_EPOCH})
+    set(saved "$ENV{SOURCE_DATE_EPOCH}")
+endif()
 set(ENV{SOURCE_DATE_EPOCH} ${HELLO_RELEASE_EPOCH})
 string(TIMESTAMP HELLO_RELEASE_TIME "%Y-%m-%dT%H:%M:%SZ" UTC)
-set(ENV{SOURCE_DATE_EPOCH} "${saved}")
+if(DEFINED saved)
+    set(ENV{SOURCE_DATE_EPOCH} "${saved}")
+else()
+    unset(ENV{SOURCE_DATE_EPOCH})
+endif()

@@ -17,6 +17,8 @@ podman_limit=60
 
 # shellcheck source=podman_store.bash
 source "$BATS_TEST_DIRNAME/podman_store.bash"
+# shellcheck source=targets.bash
+source "$BATS_TEST_DIRNAME/targets.bash"
 
 # end_store: ends the process of the store in use, and leaves its files
 # writable, as a layer's folder is not and bats removes what the suite made.
@@ -92,18 +94,13 @@ changelog_time() {
     TZ=UTC0 c_locale date -d "@$stamp" "+$1"
 }
 
-# image_arch: the OCI name of the architecture that hello is built for, as
-# its ELF header tells.
+# image_arch: the OCI name of the architecture that hello is built for: that
+# of the platform of the build's row of toolchains/targets.
 image_arch() {
-    local machine
-    needs readelf binutils "the architecture of $HELLO cannot be told"
-    machine=$(c_locale readelf -h "$HELLO" | sed -n 's/^ *Machine: *//p')
-    case $machine in
-    *X86-64) echo amd64 ;;
-    AArch64) echo arm64 ;;
-    "Intel 80386") echo 386 ;;
-    *) fail_case "expected hello to be built for x86-64, AArch64 or 80386, the machines that have an image; saw $machine" ;;
-    esac
+    target processor "$HELLO_PROCESSOR" ||
+        fail_case "expected toolchains/targets to have a row for $HELLO_PROCESSOR, which has an image"
+    local platform=${target_image#*/}
+    echo "${platform%%/*}"
 }
 
 # needs_runtime [OPTIONS...]: skips the case where podman cannot run a

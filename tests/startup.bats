@@ -39,7 +39,7 @@ instructions() {
 @test "a plain configure chooses the static link" {
     local build=$BATS_TEST_TMPDIR/plain cache
     "$CMAKE" -S "$HELLO_SOURCE_DIR" -B "$build" -G "$HELLO_GENERATOR" -DBUILD_TESTING=OFF \
-        -DCMAKE_TOOLCHAIN_FILE="${HELLO_TOOLCHAIN_FILE:-}" >"$out" 2>&1 ||
+        -DCMAKE_TOOLCHAIN_FILE="${HELLO_TOOLCHAIN_FILE:-}" -DHELLO_ARCH="${HELLO_ARCH:-}" >"$out" 2>&1 ||
         fail_case "configuring $HELLO_SOURCE_DIR failed:" "$(cat "$out")"
     cache=$(grep -E '^HELLO_(STATIC|CAN_LINK_STATIC_PIE):' "$build/CMakeCache.txt")
     grep -qx 'HELLO_STATIC:BOOL=ON' <<<"$cache" ||
