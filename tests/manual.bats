@@ -34,3 +34,32 @@ prerequisites() {
     grep -Eq "^hello $HELLO_VERSION " <<<"$page" ||
         fail_case "expected the page to name version $HELLO_VERSION in its footer, saw:" "$(tail -n 1 <<<"$page")"
 }
+
+# shown SECTION: the lines of SECTION of the page as man shows it in the C
+# locale, less the indent.
+shown() {
+    MANPAGER=cat MANWIDTH=80 c_locale man -l "$HELLO_MANUAL" |
+        sed -n "/^$1\$/,/^[A-Z]/{/^$1\$/d; /^[A-Z]/d; s/^ *//; p}"
+}
+
+# The page shows the program's own diagnostic and status, which a change of
+# wording in the program alone would part from it.
+@test "the page shows the line and the status that the program gives on a full disk" {
+    local status=0 examples shown line prefix paragraph
+    needs man man-db "the page cannot be shown as man shows it"
+    needs_emulator
+    timeout "$run_timeout" "${hello[@]}" >/dev/full 2>"$err" || status=$?
+    # The example, after its command as the page writes it.
+    examples=$(shown EXAMPLES)
+    shown=$(sed -n '/^\$ [^ ]* >\/dev\/full; echo \$?$/{n;p;n;p;q}' <<<"$examples")
+    [[ $shown == "$(cat "$err")"$'\n'"$status" ]] ||
+        fail_case "expected the page's example of >/dev/full to show what the program gives:" "$(cat "$err")" \
+            "$status" "saw:" "$shown"
+    # The status's paragraph of EXIT STATUS gives the line, less its reason.
+    line=${shown%%$'\n'*} prefix=${line%: *}
+    paragraph=$(shown 'EXIT STATUS' | awk -v status="$status" '$1 == status { found = 1 } found && !NF { exit }
+        found' | tr -s ' \n' '  ')
+    [[ $paragraph == *"$prefix: reason "* ]] ||
+        fail_case "expected EXIT STATUS to give status $status with the line \"$prefix: reason\", saw:" \
+            "$(shown 'EXIT STATUS')"
+}
