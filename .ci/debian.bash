@@ -6,12 +6,14 @@
 # (.ci/build.bash). The package is built from scratch
 # copies of the tracked files, as dpkg-buildpackage writes its results
 # beside the tree it builds. Defines $package, which .ci/releases.bash uses
-# too.
+# too, and $installed_command, the name that the package installs the
+# program under: its own, as the archive has other commands named hello.
 # shellcheck shell=bash
 
 : "${scratch:?set by .ci/steps.bash}" "${host_codename:?set by .ci/steps.bash}"
 : "${version:?set by .ci/steps.bash}"
 package=hello-thrice
+installed_command=$package
 deb=${package}_${version}_$(dpkg --print-architecture).deb
 debian_dir=$scratch/debian cross_dir=$scratch/cross cross_arch=arm64
 
@@ -36,15 +38,17 @@ second_build() {
     (cd "$debian_dir/hello" && dpkg-buildpackage -us -uc) && tree_clean
 }
 
+# deb_files: the paths of the files that the .deb ships, folders left out.
+deb_files() {
+    LC_ALL=C dpkg-deb -c "$debian_dir/$deb" | awk '$1 !~ /^d/ { print substr($6, 2) }' | LC_ALL=C sort
+}
+
 debian_contents() {
-    local listing file
-    listing=$(LC_ALL=C dpkg-deb -c "$debian_dir/$deb" | awk '{print $NF}')
-    for file in ./usr/bin/hello ./usr/share/man/man1/hello.1.gz ./usr/share/doc/$package/copyright \
-        ./usr/share/doc/$package/changelog.gz; do
-        grep -qxF "$file" <<<"$listing" || { echo "expected $deb to hold $file, saw:" "$listing"; return 1; }
-    done
-    ! grep -F ./usr/share/doc/hello/ <<<"$listing" ||
-        { echo "expected nothing of $deb under /usr/share/doc/hello/, saw the lines above"; return 1; }
+    local files expected
+    files=$(deb_files)
+    expected=$(printf '%s\n' "/usr/bin/$installed_command" "/usr/share/man/man1/$installed_command.1.gz" \
+        "/usr/share/doc/$package/copyright" "/usr/share/doc/$package/changelog.gz" | LC_ALL=C sort)
+    [[ $files == "$expected" ]] || { echo "expected $deb to hold these files alone:" "$expected" "saw:" "$files"; return 1; }
 }
 
 # lintian_silent CHANGES
@@ -78,18 +82,30 @@ autopkgtest_installed() {
     return "$status"
 }
 
-# name_own: no archive package has the package's name, and it conflicts with
-# every one that ships its command.
+# name_own: no archive package has the package's name, and none ships a path
+# that the .deb ships, nor its alias where /bin, /sbin and /lib are links
+# into /usr; so the package needs no Conflicts, and declares none. The paths
+# are searched as one expression, each escaped: apt-file takes a list of
+# fixed strings wrongly where one of them matches nothing.
 name_own() {
-    local policy shippers conflicts
+    local policy paths pattern shippers conflicts status=0
     policy=$(LC_ALL=C apt-cache policy "$package")
     [[ -z $policy ]] || { echo "expected the archive to have no package $package, saw:" "$policy"; return 1; }
+    paths=$(deb_files | sed -E 'p; s,^/usr/(s?bin|lib[^/]*)/,/\1/,' | LC_ALL=C sort -u)
+    # apt-file reads a leading ^/ as the root of every package's paths.
+    # shellcheck disable=SC2016 # a bracket expression of sed's, not the shell's
+    pattern=$(printf '%s\n' "$paths" | sed 's,^/,,; s/[][\\.*^$()+?{}|]/\\&/g' | paste -sd '|')
+    pattern="^/($pattern)\$"
     apt-file update
-    shippers=$(apt-file search -x '^/usr/bin/hello$' | cut -d: -f1 | LC_ALL=C sort -u)
-    conflicts=$(dpkg-deb -f "$debian_dir/$deb" Conflicts | tr -d ' ' | tr , '\n' | LC_ALL=C sort -u)
-    [[ $conflicts == "$shippers" ]] ||
-        { echo "expected $package to conflict with the packages that ship /usr/bin/hello:" "$shippers" \
-            "saw Conflicts:" "$conflicts"; return 1; }
+    # apt-file exits with 1 where no package ships any of them.
+    shippers=$(apt-file search -x "$pattern") || status=$?
+    ((status <= 1)) || { echo "apt-file search -x '$pattern' failed with status $status"; return 1; }
+    [[ -z $shippers ]] ||
+        { echo "expected no archive package to ship a path of $deb, saw:" "$shippers"; return 1; }
+    echo "no archive package ships any of these $(wc -l <<<"$paths") paths:"
+    echo "$paths"
+    conflicts=$(dpkg-deb -f "$debian_dir/$deb" Conflicts)
+    [[ -z $conflicts ]] || { echo "expected $deb to declare no Conflicts, saw: $conflicts"; return 1; }
 }
 
 # apt_keeps_it: installed, the package has nothing in the archive to be
@@ -105,29 +121,39 @@ apt_keeps_it() {
         { echo "expected apt-get -s upgrade to leave $package alone, saw the line above"; return 1; }
 }
 
-# apt_replaces_other: where a package hello ships /usr/bin/hello, apt plans to
-# remove it for ours. The archive's is never installed: a stand-in of the same
-# name and version takes its place, and is removed again whatever the outcome.
-apt_replaces_other() {
-    local root=$scratch/stand-in plan status=0
-    if dpkg-query -W hello >/dev/null 2>&1; then
-        echo "expected no package hello installed here, saw one"
-        return 1
-    fi
+# beside_stand_in: the package installs beside another that ships
+# /usr/bin/hello, and both commands work. The other is a stand-in, built
+# here under a name and version that no archive package has; both are
+# removed again whatever the outcome.
+stand_in=stand-in
+beside_stand_in() {
+    local root=$scratch/$stand_in status=0
+    [[ -z $(LC_ALL=C apt-cache policy "$stand_in") ]] ||
+        { echo "expected the archive to have no package $stand_in, saw:" "$(apt-cache policy "$stand_in")"; return 1; }
     mkdir -p "$root/DEBIAN" "$root/usr/bin"
-    printf '#!/bin/sh\necho stand-in\n' >"$root/usr/bin/hello"
+    printf '#!/bin/sh\necho %s\n' "$stand_in" >"$root/usr/bin/hello"
     chmod 755 "$root/usr/bin/hello"
-    printf '%s\n' "Package: hello" "Version: 2.10-3" "Architecture: all" \
+    printf '%s\n' "Package: $stand_in" "Version: 1.0" "Architecture: all" \
         "Maintainer: hello developers <hello@example.org>" \
         "Description: stand-in for another package that ships /usr/bin/hello" >"$root/DEBIAN/control"
-    dpkg-deb --root-owner-group --build "$root" "$scratch/hello_2.10-3_all.deb"
-    dpkg -i "$scratch/hello_2.10-3_all.deb"
-    plan=$(LC_ALL=C apt-get -s install "$debian_dir/$deb") || status=$?
-    dpkg --purge hello
-    echo "$plan"
-    ((status == 0)) || return "$status"
-    grep -q '^Remv hello ' <<<"$plan" ||
-        { echo "expected apt-get -s install to remove the package hello, saw the lines above"; return 1; }
+    dpkg-deb --root-owner-group --build "$root" "$scratch/${stand_in}_1.0_all.deb"
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$scratch/${stand_in}_1.0_all.deb" "$debian_dir/$deb" &&
+        both_work || status=$?
+    dpkg --purge "$package" "$stand_in"
+    return "$status"
+}
+
+# both_work: the two packages are installed, and each command does its own.
+both_work() {
+    local installed greeting other
+    installed=$(dpkg-query -W -f '${db:Status-Abbrev} ${Package}\n' "$package" "$stand_in" | LC_ALL=C sort)
+    [[ $installed == "$(printf 'ii  %s\n' "$package" "$stand_in" | LC_ALL=C sort)" ]] ||
+        { echo "expected $package and $stand_in both installed, saw:" "$installed"; return 1; }
+    greeting=$("/usr/bin/$installed_command" | od -An -c)
+    [[ $greeting == "$(printf 'hello\nhello\nhello\n' | od -An -c)" ]] ||
+        { echo "expected /usr/bin/$installed_command to greet, saw:$greeting"; return 1; }
+    other=$(/usr/bin/hello)
+    [[ $other == "$stand_in" ]] || { echo "expected /usr/bin/hello to be the $stand_in's, saw: $other"; return 1; }
 }
 
 # piuparts_passes: installs, purges and (where the archive has an older
@@ -197,14 +223,16 @@ if ((EUID == 0)); then
     step "Debian cross build: BUILDING.md's $cross_build_command builds it" cross_run "$cross_build_command"
     step "lintian --pedantic --info: no tag on the $cross_arch package" \
         lintian_silent "$cross_dir/${package}_${version}_$cross_arch.changes"
-    step "$package is a name of its own, and conflicts with every package that ships /usr/bin/hello" name_own
+    step "$package is a name of its own: no archive package has it or ships a path of $deb" name_own
     step "apt-get -s upgrade: the installed package is not replaced by another" apt_keeps_it
-    step "apt-get -s install: the package replaces another package that ships /usr/bin/hello" apt_replaces_other
+    step "apt-get install: $package installs beside a $stand_in that ships /usr/bin/hello, both working" \
+        beside_stand_in
     step "piuparts: installs and purges cleanly in a new chroot" piuparts_passes
     grep -E 'PASS:|upgrade' "$scratch/piuparts.log" | sed 's/^/    /'
 else
     for what in autopkgtest "Debian cross build" "the package's name against the archive's" \
-        "apt's plans with the package installed" piuparts; do
+        "apt's plans with the package installed" "the package beside another that ships /usr/bin/hello" \
+        piuparts; do
         skipped "$what" "it installs packages or updates apt's lists, which needs root"
     done
 fi

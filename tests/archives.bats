@@ -8,19 +8,21 @@
 source "$BATS_TEST_DIRNAME/helpers.bash"
 
 @test "the tarball holds a stripped hello that works, its manual page and the license" {
-    local status=0 top=$HELLO_TARBALL listing
+    local status=0 top=$HELLO_TARBALL listing expected
+    local bin=$top/bin/$hello_command page=$top/share/man/man1/$hello_command.1
     needs_emulator
     (cd "$BATS_TEST_TMPDIR" &&
         "$CPACK" --config "$HELLO_BUILD_DIR/CPackConfig.cmake" -C "$HELLO_CONFIG" -G TGZ -B packages) >"$err" 2>&1 ||
         status=$?
     assert_status 0 "$status" cpack -C "$HELLO_CONFIG" -G TGZ
     listing=$(tar -tzf "$BATS_TEST_TMPDIR/packages/$top.tar.gz" | grep -v '/$' | c_locale sort)
-    [[ $listing == "$top/bin/hello"$'\n'"$top/share/doc/hello/LICENSE"$'\n'"$top/share/man/man1/hello.1" ]] ||
-        fail_case "expected the tarball to hold bin/hello, share/doc/hello/LICENSE and share/man/man1/hello.1, saw:" \
+    expected=$(printf '%s\n' "$bin" "$top/share/doc/hello/LICENSE" "$page" | c_locale sort)
+    [[ $listing == "$expected" ]] ||
+        fail_case "expected the tarball to hold ${bin#"$top"/}, share/doc/hello/LICENSE and ${page#"$top"/}, saw:" \
             "$listing"
     tar -C "$BATS_TEST_TMPDIR" -xzf "$BATS_TEST_TMPDIR/packages/$top.tar.gz"
-    assert_greets "${emulator[@]}" "$BATS_TEST_TMPDIR/$top/bin/hello"
-    assert_stripped "$BATS_TEST_TMPDIR/$top/bin/hello"
+    assert_greets "${emulator[@]}" "$BATS_TEST_TMPDIR/$bin"
+    assert_stripped "$BATS_TEST_TMPDIR/$bin"
     assert_bytes "the packaged license" "$BATS_TEST_TMPDIR/$top/share/doc/hello/LICENSE" \
         "$HELLO_SOURCE_DIR/LICENSES/MIT.txt" "the tarball"
 }

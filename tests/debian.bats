@@ -17,7 +17,7 @@ source "$BATS_TEST_DIRNAME/helpers.bash"
     date=$(c_locale dpkg-parsechangelog -l "$HELLO_SOURCE_DIR/debian/changelog" -S Date | cut -d ' ' -f 2-4)
     date=$(c_locale date -d "$date" +%F)
     dated=$(grep '^\.TH ' "$HELLO_MANUAL")
-    [[ $dated == ".TH HELLO 1 $date "* ]] ||
+    [[ $dated == ".TH ${hello_command^^} 1 $date "* ]] ||
         fail_case "expected the manual page to be dated $date, as debian/changelog is, saw:" "$dated"
 }
 

@@ -9,6 +9,10 @@ read -ra emulator <<<"${HELLO_EMULATOR:-}"
 # The command that runs the program here.
 # shellcheck disable=SC2034 # the suites run it
 hello=("${emulator[@]}" "$HELLO")
+# The name the command is built and installed under, and its manual page:
+# the program's file name. The program names itself hello all the same.
+# shellcheck disable=SC2034 # the suites read it
+hello_command=${HELLO##*/}
 
 # Every run is bounded, so a program that waits fails instead of hanging:
 # the seconds a run may take.
@@ -38,6 +42,15 @@ needs() {
 needs_emulator() {
     ((${#emulator[@]} == 0)) ||
         needs "${emulator[0]}" qemu-user-static "$HELLO is built for another machine and cannot run"
+}
+
+# needs_reproducible: skips the case where the build under test records its
+# folders, so that the same sources built elsewhere differ from it.
+needs_reproducible() {
+    [[ -z ${HELLO_SANITIZE:-} ]] ||
+        skip "the sanitizers record the absolute path of each source file"
+    [[ $HELLO_CONFIG == @(Release|RelWithDebInfo|MinSizeRel) ]] ||
+        skip "a $HELLO_CONFIG build records its folders, so that a debugger finds the sources"
 }
 
 # c_locale CMD...: runs CMD in the C locale, so that its output reads the

@@ -125,7 +125,7 @@ needs_runtime() {
     [[ $(cat "$probe.status") == 0 ]] || {
         # A helper's output, quoted in podman's last line, is cut at its first line.
         reason=$(tail -n 1 "$probe.log")
-        skip "podman cannot run a container here${*:+ with $*} (${reason%%\\n*}); BUILDING.md tells of the settings that some machines need"
+        skip "podman cannot run a container here${*:+ with $*} (${reason%%\\n*}); BUILDING.md gives the settings that some machines need, in a file that CONTAINERS_CONF names"
     }
 }
 
@@ -244,6 +244,8 @@ arguments=("" "--help" "--version some words" "-x --help")
 @test "a copy of the sources built in another folder, with another umask, gives the same image" {
     local copy=$BATS_TEST_TMPDIR/some/where/else built copied
     needs_image
+    # Stripped, such a build still carries an ID of its debug information.
+    needs_reproducible
     image_digest "$HELLO_IMAGE_ARCHIVE"
     built="$("$HELLO_PODMAN" image inspect --format '{{.Id}} {{.Digest}}' "$HELLO_IMAGE") $digest"
     mkdir -p "$copy"
@@ -259,4 +261,45 @@ arguments=("" "--help" "--version some words" "-x --help")
     [[ $copied == "$built" ]] ||
         fail_case "expected the copy's image to have the ID, digest and archived digest of the image under test:" \
             "$built" "saw:" "$copied"
+}
+
+# missing_named: runs the manifest target, which must fail in a store that
+# lacks an image; $named holds the images that its message names as not
+# built, a line each, and $commands the commands it gives, a line each.
+missing_named() {
+    local status=0 said
+    "$CMAKE" --build "$HELLO_BUILD_DIR" --config "$HELLO_CONFIG" --target manifest >"$out" 2>&1 || status=$?
+    [[ $status != 0 ]] || fail_case "expected the manifest target to fail, saw it succeed:" "$(cat "$out")"
+    # CMake wraps its message at spaces, and ends it with an empty line.
+    said=$(awk -v RS= '/hello: not built: / { gsub(/\n */, " "); print }' "$out" |
+        sed -n 's/.*hello: not built: \([^;]*\); build them with: \(.*\)$/\1;\2/p')
+    [[ -n $said ]] ||
+        fail_case "expected the message: hello: not built: IMAGES; build them with: COMMANDS, saw:" "$(cat "$out")"
+    named=$(cut -d ';' -f 1 <<<"$said" | sed 's/, /\n/g')
+    commands=$(cut -d ';' -f 2- <<<"$said" | sed 's/; /\n/g')
+}
+
+@test "the manifest target names every image that is missing, each with the command that builds it" {
+    local named commands all command
+    needs_image
+    use_store "$BATS_TEST_TMPDIR/store"
+    missing_named
+    all=$named
+    grep -qxF "$HELLO_IMAGE" <<<"$named" ||
+        fail_case "expected an empty store to lack $HELLO_IMAGE among others, saw it name:" "$named"
+    (($(wc -l <<<"$named") > 1 && $(wc -l <<<"$named") == $(wc -l <<<"$commands"))) ||
+        fail_case "expected an empty store to lack every image, each named with its command, saw:" "$named" \
+            "and:" "$commands"
+    while read -r command; do
+        [[ $command =~ ^cmake\ --preset\ ([a-z0-9]+)\ \&\&\ cmake\ --build\ --preset\ ([a-z0-9]+)\ --target\ image$ &&
+            ${BASH_REMATCH[1]} == "${BASH_REMATCH[2]}" ]] ||
+            fail_case "expected each command to build a preset's image, saw: $command"
+    done <<<"$commands"
+    # With this build's image there, the others are named alone.
+    "$HELLO_PODMAN" load --quiet --input "$HELLO_IMAGE_ARCHIVE" >"$out" 2>&1 ||
+        fail_case "expected podman load to read $HELLO_IMAGE_ARCHIVE, saw:" "$(cat "$out")"
+    missing_named
+    [[ $named == "$(grep -vxF "$HELLO_IMAGE" <<<"$all")" && $(wc -l <<<"$commands") == $(wc -l <<<"$named") ]] ||
+        fail_case "expected the images other than $HELLO_IMAGE to be named, each with its command:" \
+            "$(grep -vxF "$HELLO_IMAGE" <<<"$all")" "saw:" "$named" "and:" "$commands"
 }

@@ -12,17 +12,17 @@ prerequisites() {
     needs_emulator
 }
 
-@test "install puts bin/hello, its manual page and its license under the prefix" {
-    local prefix=$BATS_TEST_TMPDIR/prefix status=0 files
+@test "install puts the command in bin, its manual page and its license under the prefix" {
+    local prefix=$BATS_TEST_TMPDIR/prefix status=0 files expected
+    local bin=bin/$hello_command page=share/man/man1/$hello_command.1
     "$CMAKE" --install "$HELLO_BUILD_DIR" --config "$HELLO_CONFIG" --prefix "$prefix" --strip >"$out" 2>"$err" ||
         status=$?
     assert_status 0 "$status" cmake --install "$HELLO_BUILD_DIR" --config "$HELLO_CONFIG" --prefix "$prefix" --strip
     files=$(cd "$prefix" && find . -type f | c_locale sort)
-    [[ $files == $'./bin/hello\n./share/doc/hello/LICENSE\n./share/man/man1/hello.1' ]] ||
-        fail_case "expected bin/hello, share/doc/hello/LICENSE and share/man/man1/hello.1 under the prefix, saw:" \
-            "$files"
-    assert_bytes "the installed manual page" "$prefix/share/man/man1/hello.1" "$HELLO_MANUAL" \
-        "$prefix/share/man/man1/hello.1"
-    assert_greets "${emulator[@]}" "$prefix/bin/hello"
-    assert_stripped "$prefix/bin/hello"
+    expected=$(printf './%s\n' "$bin" share/doc/hello/LICENSE "$page" | c_locale sort)
+    [[ $files == "$expected" ]] ||
+        fail_case "expected $bin, share/doc/hello/LICENSE and $page under the prefix, saw:" "$files"
+    assert_bytes "the installed manual page" "$prefix/$page" "$HELLO_MANUAL" "$prefix/$page"
+    assert_greets "${emulator[@]}" "$prefix/$bin"
+    assert_stripped "$prefix/$bin"
 }

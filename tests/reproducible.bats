@@ -10,10 +10,7 @@
 source "$BATS_TEST_DIRNAME/helpers.bash"
 
 prerequisites() {
-    [[ -z ${HELLO_SANITIZE:-} ]] ||
-        skip "the sanitizers record the absolute path of each source file"
-    [[ $HELLO_CONFIG == @(Release|RelWithDebInfo|MinSizeRel) ]] ||
-        skip "a $HELLO_CONFIG build records its folders, so that a debugger finds the sources"
+    needs_reproducible
 }
 
 @test "a copy of the sources built in another folder gives the binary under test" {

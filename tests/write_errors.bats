@@ -35,17 +35,49 @@ prerequisites() {
     assert_status 1 "$status" "$HELLO >&- 2>&-"
 }
 
-@test "a write that fails after earlier lines went out still fails the run" {
-    local statuses
-    # The file may grow to 12 bytes: the first two lines fit, the third does
-    # not. The limit holds for every file the program writes, so its standard
-    # error goes to a pipe.
-    timeout "$run_timeout" env --ignore-signal=XFSZ prlimit --fsize=12 "${hello[@]}" 2>&1 >"$out" | cat >"$err"
-    statuses="${PIPESTATUS[*]}"
-    assert_status "1 0" "$statuses" "$HELLO with a 12-byte file limit"
-    assert_diagnostic "File too large" "$HELLO with a 12-byte file limit"
-    printf 'hello\nhello\n' >"$BATS_TEST_TMPDIR/two-lines"
-    assert_bytes "what reached the file" "$out" "$BATS_TEST_TMPDIR/two-lines" "$HELLO with a 12-byte file limit"
+# Writes that fail or fall short after some of the greeting went out, a row
+# each: how they are made to, then the exit status, the diagnostic's reason
+# (none for a run that succeeds) and what reaches standard output, as printf
+# writes it. strace's injection counts every write, and one whose result it
+# sets in place of an error is never made: a short first write of 3 bytes
+# loses those, and the program must write the rest of the line, then the
+# others.
+inject='strace -f -qq -o /dev/null -e trace=write -e inject=write'
+partial_writes=(
+    # The file may grow to 12 bytes: the first two lines fit, the third
+    # does not.
+    "env --ignore-signal=XFSZ prlimit --fsize=12|1|File too large|hello\nhello\n"
+    "$inject:error=ENOSPC:when=2|1|No space left on device|hello\n"
+    "$inject:error=ENOSPC:when=3|1|No space left on device|hello\nhello\n"
+    "$inject:retval=3:when=1|0||lo\nhello\nhello\n"
+)
+
+@test "a write that fails after earlier lines went out fails the run, and a short one is completed" {
+    local row runner expected_status reason written statuses what
+    for row in "${partial_writes[@]}"; do
+        IFS='|' read -r runner expected_status reason written <<<"$row"
+        read -ra runner <<<"$runner"
+        what="${runner[-1]}: $HELLO"
+        if [[ ${runner[0]} == strace ]]; then
+            needs strace strace "a failed or short write cannot be injected"
+            ((${#emulator[@]} == 0)) || skip "the injection would fail the emulator's own writes"
+            [[ -z ${HELLO_SANITIZE:-} ]] ||
+                skip "the sanitizers make writes of their own, which the injection would count"
+        fi
+        # A limit on the file's size holds for every file the program
+        # writes, so its standard error goes to a pipe.
+        timeout "$run_timeout" "${runner[@]}" "${hello[@]}" 2>&1 >"$out" | cat >"$err"
+        statuses="${PIPESTATUS[*]}"
+        assert_status "$expected_status 0" "$statuses" "$what"
+        if [[ -n $reason ]]; then
+            assert_diagnostic "$reason" "$what"
+        else
+            assert_bytes "standard error" "$err" "$BATS_TEST_TMPDIR/nothing" "$what"
+        fi
+        # shellcheck disable=SC2059 # the row gives the format
+        printf "$written" >"$BATS_TEST_TMPDIR/written"
+        assert_bytes "what reached standard output" "$out" "$BATS_TEST_TMPDIR/written" "$what"
+    done
 }
 
 # mount_failing_fs: serves failing_fs.py's file system on $fs, keeping what
