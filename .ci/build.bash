@@ -4,8 +4,8 @@
 # machine. Sourced by .ci/run after .ci/steps.bash, whose step,
 # without_warnings, workflows, targets_static_here and $scratch it uses.
 # Defines $run_command and $test_command, the README's quick start,
-# quick_start, documented_command, and $sources, the C++ sources, which
-# .ci/releases.bash uses too.
+# quick_start, documented_command, documented_block, and $sources, the C++
+# sources, which .ci/releases.bash uses too.
 # shellcheck shell=bash
 
 : "${scratch:?set by .ci/steps.bash}"
@@ -15,6 +15,18 @@
 documented_command() {
     grep -m1 -x "$2" "$1" ||
         { echo "ci: $1 shows no command matching $2" >&2; exit 1; }
+}
+# documented_block FILE FIRST: the commands of the fenced block of FILE whose
+# first line is FIRST, a line each. CI runs as root, so a command's sudo is
+# dropped.
+documented_block() {
+    local block
+    block=$(awk -v first="$2" '/^```/ { if (found) exit; fenced = !fenced; start = 1; next }
+        fenced && start && $0 == first { found = 1 }
+        found { print }
+        { start = 0 }' "$1")
+    [[ -n $block ]] || { echo "ci: $1 shows no block starting with $2" >&2; exit 1; }
+    sed -E 's/(^|&& )sudo /\1/g' <<<"$block"
 }
 # The quick start's two commands, as the README shows them.
 run_command=$(documented_command README.md 'cmake --preset release && .* && build/release/hello')

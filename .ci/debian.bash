@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: MIT
 # CI's checks of the Debian package on this machine. Sourced by .ci/run after
 # .ci/steps.bash, whose step, skipped, copy_sources, debian_mirror,
-# $host_codename and $scratch it uses. The package is built from scratch
+# $host_codename, $version and $scratch it uses, and documented_block
+# (.ci/build.bash). The package is built from scratch
 # copies of the tracked files, as dpkg-buildpackage writes its results
 # beside the tree it builds. Defines $package, which .ci/releases.bash uses
 # too, and $installed_command, the name that the package installs the
@@ -166,18 +167,25 @@ piuparts_passes() {
     grep -q 'PASS: All tests' "$scratch/piuparts.log"
 }
 
-cross_environment() {
-    dpkg --add-architecture "$cross_arch"
-    apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
-        "crossbuild-essential-$cross_arch" "libc6-dev:$cross_arch" "libstdc++-12-dev:$cross_arch"
-    DEBIAN_FRONTEND=noninteractive apt-get build-dep -y -qq -a "$cross_arch" -P nocheck,cross ./
+# The package's cross build as BUILDING.md gives it: the environment, then
+# the build, run in a copy of the sources with apt told to ask nothing.
+cross_commands=$(documented_block BUILDING.md "sudo dpkg --add-architecture $cross_arch && sudo apt-get update")
+cross_setup=$(grep -v dpkg-buildpackage <<<"$cross_commands") ||
+    { echo "ci: BUILDING.md's cross build sets up nothing before dpkg-buildpackage" >&2; exit 1; }
+cross_build_command=$(grep dpkg-buildpackage <<<"$cross_commands") ||
+    { echo "ci: BUILDING.md's cross build runs no dpkg-buildpackage" >&2; exit 1; }
+
+# cross_run COMMANDS: runs COMMANDS, a line each, in the copy, stopping at the
+# first that fails.
+cross_run() {
+    printf 'APT::Get::Assume-Yes "true";\nquiet "2";\n' >"$scratch/apt-yes.conf"
+    (cd "$cross_dir/hello" && APT_CONFIG=$scratch/apt-yes.conf DEBIAN_FRONTEND=noninteractive \
+        bash -euo pipefail -c "$1")
 }
 
-cross_build() {
+cross_environment() {
     copy_sources "$cross_dir"
-    (cd "$cross_dir/hello" &&
-        DEB_BUILD_OPTIONS=nocheck dpkg-buildpackage -a "$cross_arch" -Pnocheck,cross -us -uc -b)
+    cross_run "$cross_setup"
 }
 
 step "Debian package: dpkg-buildpackage -us -uc builds and tests it" debian_build
@@ -211,8 +219,8 @@ sed 's/^/    /' "$scratch/reprotest-timed.summary"
 if ((EUID == 0)); then
     step "autopkgtest: the installed package passes its tests, with hello installed under /usr/local too" \
         autopkgtest_installed
-    step "Debian cross build: an $cross_arch environment as sbuild sets one up" cross_environment
-    step "Debian cross build: dpkg-buildpackage -a $cross_arch -Pnocheck,cross builds it" cross_build
+    step "Debian cross build: BUILDING.md's commands set up $cross_arch" cross_environment
+    step "Debian cross build: BUILDING.md's $cross_build_command builds it" cross_run "$cross_build_command"
     step "lintian --pedantic --info: no tag on the $cross_arch package" \
         lintian_silent "$cross_dir/${package}_${version}_$cross_arch.changes"
     step "$package is a name of its own: no archive package has it or ships a path of $deb" name_own

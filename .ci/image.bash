@@ -5,13 +5,14 @@
 # upgrade this machine's C library: the image under test and the copies
 # built to compare with it must link the same one. Uses step, skipped,
 # without_warnings, copy_sources, $version and $scratch (.ci/steps.bash) and
-# documented_command (.ci/build.bash), and target and targets_static_here
-# (tests/targets.bash, which .ci/steps.bash sources); leaves podman's settings as it found
-# them. podman keeps what CI builds in stores of CI's own in the scratch
-# folder. Where podman's plain run fails here, containers run under CI's
-# settings (runc, and limits on files and processes within the machine's) in
-# a containers.conf of its own that CONTAINERS_CONF names, and CI says so in
-# one line.
+# documented_command (.ci/build.bash), target and targets_static_here
+# (tests/targets.bash, which .ci/steps.bash sources), and use_store,
+# restricted_options and archive_digest (tests/podman_store.bash); leaves
+# podman's settings as it found them. podman keeps what CI builds in stores
+# of CI's own in the scratch folder. Where podman's plain run fails here,
+# containers run under CI's settings (runc, and limits on files and
+# processes within the machine's) in a containers.conf of its own that
+# CONTAINERS_CONF names, and CI says so in one line.
 # shellcheck shell=bash
 
 : "${scratch:?set by .ci/steps.bash}" "${version:?set by .ci/steps.bash}"
@@ -22,7 +23,6 @@ manifest_command=$(documented_command BUILDING.md 'cmake --build --preset releas
 image=localhost/hello:$version
 image_dir=$scratch/image
 image_copies=("$image_dir/one" "$image_dir/some/where/else")
-restricted=(--read-only --network=none --cap-drop=all --user 65534:65534 --security-opt no-new-privileges)
 # What podman logs on every command where the user has no subordinate IDs
 # or / is not a shared mount: of the machine, not of the image.
 podman_notices='^time="[^"]*" level=(warning|error) msg="(\\"/\\" is not a shared mount|Using rootless single mapping|cannot find UID/GID for user)'
@@ -67,21 +67,16 @@ if ! probe; then
     ((EUID != 0)) || step "podman: runs a container here" probe_says
     runs="" restricted_runs=""
     skipped "image: podman runs of the image" "podman cannot run a container here without root: $probe_error"
-elif ! probe "${restricted[@]}"; then
-    ((EUID != 0)) || step "podman: runs a container ${restricted[*]}" probe_says "${restricted[@]}"
+elif ! probe "${restricted_options[@]}"; then
+    ((EUID != 0)) || step "podman: runs a container ${restricted_options[*]}" probe_says "${restricted_options[@]}"
     restricted_runs=""
-    skipped "image: podman runs of the image ${restricted[*]}" \
+    skipped "image: podman runs of the image ${restricted_options[*]}" \
         "podman cannot run such a container here without root: $probe_error"
 fi
 
 # What jq makes of podman image inspect: the image's platform, as OCI names
 # it (with its variant, where there is one).
 platform_of_image='.[0] | .Os + "/" + .Architecture + (if (.Variant // "") != "" then "/" + .Variant else "" end)'
-
-# archive_digest ARCHIVE: the digest of the image's manifest in ARCHIVE.
-archive_digest() {
-    tar -xOf "$1" index.json | jq -r '.manifests[0].digest'
-}
 
 # The README's command, in two copies of the sources, each with a store of
 # its own: one image ID and digest, in the store and in the archive, and
@@ -151,7 +146,7 @@ if [[ -n $runs ]]; then
     step "image: podman run --rm $image greets with status 0, whatever the arguments" image_greets
 fi
 if [[ -n $restricted_runs ]]; then
-    step "image: and so it does ${restricted[*]}" image_greets "${restricted[@]}"
+    step "image: and so it does ${restricted_options[*]}" image_greets "${restricted_options[@]}"
 fi
 step "image: the images of $(targets_static_here | grep -vx release | tr '\n' ' ')are marked so, and $manifest_command lists them with release's" \
     image_manifest

@@ -2,7 +2,8 @@
 // SPDX-License-Identifier: MIT
 
 // The least a greeting can cost: three writes straight to descriptor 1, no
-// streams, linked statically. The benchmark measures hello against it.
+// streams, linked as each build of hello is. The benchmark measures hello
+// against it.
 #include <unistd.h>
 
 int main()

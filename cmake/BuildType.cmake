@@ -11,11 +11,11 @@ if(NOT multi_config AND NOT CMAKE_BUILD_TYPE)
 endif()
 
 foreach(config IN LISTS CMAKE_BUILD_TYPE CMAKE_CONFIGURATION_TYPES)
-    string(TOUPPER ${config} flags)
-    set(flags CMAKE_CXX_FLAGS_${flags})
-    if(${flags}_INIT AND "${${flags}}" STREQUAL "")
+    string(TOUPPER ${config} config_upper)
+    set(flags_variable CMAKE_CXX_FLAGS_${config_upper})
+    if(${flags_variable}_INIT AND "${${flags_variable}}" STREQUAL "")
         message(FATAL_ERROR "hello: the cache in ${PROJECT_BINARY_DIR} has lost the flags of the ${config} build "
-            "(${flags} is empty), as a configure that did not find the compiler leaves it; "
+            "(${flags_variable} is empty), as a configure that did not find the compiler leaves it; "
             "remove ${PROJECT_BINARY_DIR} and configure again")
     endif()
 endforeach()

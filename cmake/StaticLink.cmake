@@ -146,21 +146,26 @@ if(HELLO_STATIC AND HELLO_CAN_LINK_STATIC_PIE)
     set(HELLO_LINK static)
     target_link_options(hello_options INTERFACE -static-pie)
     hello_lld_options(lld)
-    hello_why_nothing_runs(unordered)
-    if(unordered)
+    hello_why_nothing_runs(why_unordered)
+    # What the decision depends on: the lld found, the compiler, and the
+    # flags that the checks compile and link with, the hardening among them,
+    # which gives the control-flow marks that lld must keep.
+    set(decided_for "${HELLO_LLD}|${CMAKE_CXX_COMPILER}|${CMAKE_CXX_COMPILER_VERSION}|${HELLO_HARDENING}|\
+${CMAKE_CXX_FLAGS}|${CMAKE_EXE_LINKER_FLAGS}")
+    if(why_unordered)
         # Not cached: a later configure, with the emulator installed, checks.
-        message(NOTICE "hello: ${unordered}, and the start-up of hello is linked in no particular order")
+        message(NOTICE "hello: ${why_unordered}, and the start-up of hello is linked in no particular order")
         set(HELLO_LLD_ORDERS_STARTUP OFF)
-    elseif(NOT DEFINED HELLO_LLD_ORDERS_STARTUP OR NOT HELLO_LLD_DECIDED_FOR STREQUAL "${HELLO_LLD}")
-        # Decided once for the lld found, and cached: an lld installed or
-        # changed later is checked anew.
+    elseif(NOT DEFINED HELLO_LLD_ORDERS_STARTUP OR NOT HELLO_LLD_DECIDED_FOR STREQUAL "${decided_for}")
+        # Decided once, and cached: a change of any of those makes the
+        # check again.
         unset(HELLO_LLD_RUNS CACHE)
         unset(HELLO_LLD_RUNS_EXITCODE CACHE)
         unset(HELLO_LLD_RUNS_COMPILED CACHE)
-        set(HELLO_LLD_DECIDED_FOR "${HELLO_LLD}" CACHE INTERNAL "the lld that HELLO_LLD_ORDERS_STARTUP was decided for")
-        hello_why_unordered(unordered ${lld})
-        if(unordered)
-            message(NOTICE "hello: ${unordered}, so the start-up of hello is linked in no particular order")
+        set(HELLO_LLD_DECIDED_FOR "${decided_for}" CACHE INTERNAL "what HELLO_LLD_ORDERS_STARTUP was decided for")
+        hello_why_unordered(why_unordered ${lld})
+        if(why_unordered)
+            message(NOTICE "hello: ${why_unordered}, so the start-up of hello is linked in no particular order")
             set(HELLO_LLD_ORDERS_STARTUP OFF CACHE INTERNAL "lld lays out the start-up of hello")
         else()
             set(HELLO_LLD_ORDERS_STARTUP ON CACHE INTERNAL "lld lays out the start-up of hello")

@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 # hello_options: how hello is compiled and linked, the language standard,
 # warnings, hardening and sanitizers. The floors that hello is measured
-# against are built the same way (hello_build_like_hello). Defines
+# against are built the same way (hello_use_options). Defines
 # HELLO_HARDENING, the compiler's hardening flags that the toolchain takes.
 
 include(CheckCXXCompilerFlag)
@@ -52,8 +52,9 @@ if(HELLO_SANITIZE)
     target_link_options(hello_options INTERFACE -fsanitize=${HELLO_SANITIZE})
 endif()
 
-# hello_build_like_hello(TARGET): TARGET is compiled and linked as hello is.
-function(hello_build_like_hello target)
+# hello_use_options(TARGET): TARGET is compiled and linked with hello_options,
+# as hello is, its code position-independent.
+function(hello_use_options target)
     target_link_libraries(${target} PRIVATE hello_options)
     set_target_properties(${target} PROPERTIES CXX_EXTENSIONS OFF POSITION_INDEPENDENT_CODE ON)
 endfunction()

@@ -16,7 +16,7 @@ prerequisites() {
 
 @test "a pipe receives the same bytes as a file" {
     local statuses
-    timeout "$limit" "${hello[@]}" 2>"$err" | cat >"$out"
+    timeout "$run_timeout" "${hello[@]}" 2>"$err" | cat >"$out"
     statuses="${PIPESTATUS[*]}"
     assert_status "0 0" "$statuses" "$HELLO | cat"
     assert_bytes "what the pipe carried" "$out" "$greeting" "$HELLO | cat"

@@ -14,8 +14,9 @@ hello=("${emulator[@]}" "$HELLO")
 # shellcheck disable=SC2034 # the suites read it
 hello_command=${HELLO##*/}
 
-# Every run is bounded, so a program that waits fails instead of hanging.
-limit=10
+# Every run is bounded, so a program that waits fails instead of hanging:
+# the seconds a run may take.
+run_timeout=10
 
 setup() {
     out=$BATS_TEST_TMPDIR/out
@@ -93,7 +94,7 @@ assert_bytes() {
 # nothing to standard error, and exits with status 0.
 assert_greets() {
     local status=0
-    timeout "$limit" "$@" >"$out" 2>"$err" || status=$?
+    timeout "$run_timeout" "$@" >"$out" 2>"$err" || status=$?
     assert_status 0 "$status" "$@"
     assert_bytes "standard output" "$out" "$greeting" "$@"
     assert_bytes "standard error" "$err" "$BATS_TEST_TMPDIR/nothing" "$@"
@@ -104,7 +105,7 @@ assert_greets() {
 assert_write_error() {
     local reason=$1 status=0
     shift
-    timeout "$limit" "$@" 2>"$err" || status=$?
+    timeout "$run_timeout" "$@" 2>"$err" || status=$?
     assert_status 1 "$status" "$@"
     assert_diagnostic "$reason" "$@"
 }

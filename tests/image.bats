@@ -68,20 +68,18 @@ unpack() {
     archive=$BATS_TEST_TMPDIR/archive
     mkdir -p "$archive"
     tar -C "$archive" -xf "$HELLO_IMAGE_ARCHIVE"
-    archive_digest "$HELLO_IMAGE_ARCHIVE"
+    image_digest "$HELLO_IMAGE_ARCHIVE"
     manifest=$archive/blobs/sha256/${digest#sha256:}
     config=$archive/blobs/sha256/$(jq -r '.config.digest | ltrimstr("sha256:")' "$manifest")
     mapfile -t layers < <(jq -r '.layers[].digest | ltrimstr("sha256:")' "$manifest")
     layers=("${layers[@]/#/$archive/blobs/sha256/}")
 }
 
-# archive_digest ARCHIVE: $digest is the digest of the manifest of
-# $HELLO_IMAGE in ARCHIVE, which a registry would show.
-archive_digest() {
+# image_digest ARCHIVE: $digest is the digest of the manifest of
+# $HELLO_IMAGE in ARCHIVE.
+image_digest() {
     needs jq jq "the archive's index cannot be read"
-    digest=$(tar -xOf "$1" index.json |
-        jq -r '.manifests[] | select(.annotations."org.opencontainers.image.ref.name" == $name) | .digest' \
-            --arg name "$HELLO_IMAGE")
+    digest=$(archive_digest "$1" "$HELLO_IMAGE")
     [[ $digest == sha256:* ]] ||
         fail_case "expected $1 to name $HELLO_IMAGE in its index, saw:" "$(tar -xOf "$1" index.json)"
 }
@@ -224,13 +222,12 @@ arguments=("" "--help" "--version some words" "-x --help")
 }
 
 @test "podman run greets read-only, without network, capabilities or new privileges, as nobody" {
-    local words restricted=(--read-only --network=none --cap-drop=all --user 65534:65534
-        --security-opt no-new-privileges)
+    local words
     needs_image
-    needs_runtime "${restricted[@]}"
+    needs_runtime "${restricted_options[@]}"
     for words in "${arguments[@]}"; do
         read -ra words <<<"$words"
-        podman_run "$greeting" "${restricted[@]}" "$HELLO_IMAGE" "${words[@]}"
+        podman_run "$greeting" "${restricted_options[@]}" "$HELLO_IMAGE" "${words[@]}"
     done
 }
 
@@ -246,7 +243,7 @@ arguments=("" "--help" "--version some words" "-x --help")
     needs_image
     # Stripped, such a build still carries an ID of its debug information.
     needs_reproducible
-    archive_digest "$HELLO_IMAGE_ARCHIVE"
+    image_digest "$HELLO_IMAGE_ARCHIVE"
     built="$("$HELLO_PODMAN" image inspect --format '{{.Id}} {{.Digest}}' "$HELLO_IMAGE") $digest"
     mkdir -p "$copy"
     tar -C "$HELLO_SOURCE_DIR" --exclude=./build --exclude=./.git -cf - . | tar -C "$copy" -xf -
@@ -256,7 +253,7 @@ arguments=("" "--help" "--version some words" "-x --help")
     (umask 002 && "$CMAKE" -S "$copy" -B "$copy/build" -G "$HELLO_GENERATOR" -C "$HELLO_SETTINGS" &&
         "$CMAKE" --build "$copy/build" --config "$HELLO_CONFIG" --target image) >"$out" 2>&1 ||
         fail_case "building the copy's image in $copy failed:" "$(cat "$out")"
-    archive_digest "$copy/build/${HELLO_IMAGE_ARCHIVE#"$HELLO_BUILD_DIR"/}"
+    image_digest "$copy/build/${HELLO_IMAGE_ARCHIVE#"$HELLO_BUILD_DIR"/}"
     copied="$("$HELLO_PODMAN" image inspect --format '{{.Id}} {{.Digest}}' "$HELLO_IMAGE") $digest"
     [[ $copied == "$built" ]] ||
         fail_case "expected the copy's image to have the ID, digest and archived digest of the image under test:" \

@@ -35,8 +35,10 @@ prerequisites() {
         fail_case "expected the page to name version $HELLO_VERSION in its footer, saw:" "$(tail -n 1 <<<"$page")"
 }
 
-@test "the page names the command as installed, and shows the diagnostic as the program writes it" {
-    local page name synopsis shown status=0
+# The page shows the program's own diagnostic and status, from which a change
+# of wording in the program alone would part it.
+@test "the page names the command as installed, and shows the diagnostic and status as the program gives them" {
+    local page name synopsis shown status=0 prefix paragraph
     needs man man-db "the page cannot be shown as man shows it"
     needs_emulator
     # Wide enough that no paragraph wraps, and so no word is hyphenated.
@@ -48,14 +50,23 @@ prerequisites() {
     [[ $synopsis == "$hello_command "* ]] ||
         fail_case "expected SYNOPSIS to begin with the command as installed, $hello_command, saw: $synopsis"
     # The example of a failed write shows the line that the program writes,
-    # which names it hello whatever the command's name.
-    timeout "$limit" "${hello[@]}" >/dev/full 2>"$err" || status=$?
+    # which names it hello whatever the command's name, and its status.
+    timeout "$run_timeout" "${hello[@]}" >/dev/full 2>"$err" || status=$?
     assert_status 1 "$status" "$HELLO >/dev/full"
-    shown=$(awk -v run="\$ $hello_command >/dev/full; echo \$?" 'seen { print; exit } $0 == run { seen = 1 }' \
-        <<<"$page")
-    [[ $shown == "$(cat "$err")" ]] ||
-        fail_case "expected the page's example \$ $hello_command >/dev/full to show what it writes:" "$(cat "$err")" \
-            "saw:" "$shown"
+    shown=$(awk -v run="\$ $hello_command >/dev/full; echo \$?" 'seen { print; if (++lines == 2) exit }
+        $0 == run { seen = 1 }' <<<"$page")
+    [[ $shown == "$(cat "$err")"$'\n'"$status" ]] ||
+        fail_case "expected the page's example \$ $hello_command >/dev/full to show what it writes and its status:" \
+            "$(cat "$err")" "$status" "saw:" "$shown"
+    # EXIT STATUS gives that status with the line, less its reason.
+    prefix=$(cat "$err")
+    prefix=${prefix%: *}
+    paragraph=$(awk -v status="$status" '$0 == "EXIT STATUS" { section = 1; next }
+        section && /^[A-Z]+( [A-Z]+)*$/ { exit }
+        section && $1 == status { found = 1 } found && !NF { exit } found' <<<"$page")
+    [[ $paragraph == *"$prefix: reason "* ]] ||
+        fail_case "expected EXIT STATUS to give status $status with the line \"$prefix: reason\", saw:" \
+            "$(awk '/^EXIT STATUS$/, /^EXAMPLES$/' <<<"$page")"
     [[ $hello_command == hello ]] || grep -q "names the program hello, " <<<"$page" ||
         fail_case "expected the page of $hello_command to say that the diagnostic names the program hello, saw:" \
             "$(awk '/^EXIT STATUS$/, /^EXAMPLES$/' <<<"$page")"

@@ -1,8 +1,16 @@
 # SPDX-FileCopyrightText: 2026 the hello developers
 # SPDX-License-Identifier: MIT
-# Sourced by tests/image.bats and by .ci/image.bash, which keep what podman
-# builds apart from the user's images.
+# What tests/image.bats and .ci/image.bash share of podman: a store that
+# keeps what they build apart from the user's images, the options of the
+# restricted run, and the digest of an image saved as an archive.
 # shellcheck shell=bash
+
+# A run of the image needs no file, network, capability or write, so it runs
+# as well as nobody with these; README.md shows them, as the documents suite
+# checks.
+# shellcheck disable=SC2034 # the files that source this one use it
+restricted_options=(--read-only --network=none --cap-drop=all --user 65534:65534
+    --security-opt no-new-privileges)
 
 # use_store DIR: podman keeps images and containers in DIR. vfs needs nothing
 # of the machine, and the image is small. Without root, podman keeps a
@@ -18,4 +26,13 @@ use_store() {
         mkdir -p "$XDG_RUNTIME_DIR"
         chmod 0700 "$XDG_RUNTIME_DIR"
     fi
+}
+
+# archive_digest ARCHIVE [NAME]: the digest of the manifest of the image NAME
+# in the OCI archive ARCHIVE, which a registry would show; of the first
+# image, where no NAME is given. Needs jq.
+archive_digest() {
+    tar -xOf "$1" index.json |
+        jq -r --arg name "${2-}" '[.manifests[] | select($name == "" or
+            .annotations."org.opencontainers.image.ref.name" == $name)][0].digest // ""'
 }

@@ -22,6 +22,14 @@ needs_static_build() {
         skip "this build is linked shared; the start-up of the static build is what is judged"
 }
 
+# needs_counted_build: skips the case where callgrind cannot count this
+# build's instructions, or where what it would count is not the program's.
+needs_counted_build() {
+    needs valgrind valgrind "instructions cannot be counted"
+    ((${#emulator[@]} == 0)) || skip "$HELLO is built for another machine, whose code valgrind cannot run"
+    [[ -z ${HELLO_SANITIZE:-} ]] || skip "the sanitizers' own start-up is not the program's"
+}
+
 # instructions PROGRAM: how many instructions one run of PROGRAM executes, as
 # callgrind counts them, in a small fixed environment. It runs in a command
 # substitution, where set -e does not hold, so each failure returns.
@@ -46,6 +54,32 @@ instructions() {
         fail_case "expected a plain configure to set HELLO_STATIC=ON, saw:" "$cache"
     grep -qx 'HELLO_CAN_LINK_STATIC_PIE:INTERNAL=1' <<<"$cache" ||
         skip "this toolchain cannot link a static PIE, so a plain configure builds the shared form"
+}
+
+# Whether lld lays out the start-up depends on the hardening flags, whose
+# control-flow marks it must keep: a flag added makes the check again, which
+# CMake reports as it performs it.
+@test "a hardening flag added makes the check of lld again at the next configure" {
+    local copy=$BATS_TEST_TMPDIR/copy configure
+    needs_static_build
+    needs ld.lld lld "lld is not checked where it is not installed"
+    mkdir -p "$copy"
+    tar -C "$HELLO_SOURCE_DIR" --exclude=./build --exclude=./.git --exclude='./obj-*' -cf - . | tar -C "$copy" -xf -
+    configure=("$CMAKE" -S "$copy" -B "$copy/build" -G "$HELLO_GENERATOR" -DBUILD_TESTING=OFF
+        -DCMAKE_TOOLCHAIN_FILE="${HELLO_TOOLCHAIN_FILE:-}")
+    c_locale "${configure[@]}" >"$out" 2>&1 || fail_case "configuring $copy failed:" "$(cat "$out")"
+    grep -q 'Performing Test HELLO_LLD_RUNS$' "$out" ||
+        skip "configuring does not check lld for this build, for the reason it gave"
+    c_locale "${configure[@]}" >"$out" 2>&1 || fail_case "configuring $copy again failed:" "$(cat "$out")"
+    ! grep 'Performing Test HELLO_LLD_RUNS$' "$out" ||
+        fail_case "expected a configure with nothing changed to keep the decision on lld, saw the check run"
+    sed -i 's/^foreach(flag -fstack-protector-strong /&-fno-common /' "$copy/cmake/WarningsAndHardening.cmake"
+    grep -q 'foreach(flag -fstack-protector-strong -fno-common ' "$copy/cmake/WarningsAndHardening.cmake" ||
+        fail_case "expected to add -fno-common to the hardening flags' list in the copy, saw the list unchanged"
+    c_locale "${configure[@]}" >"$out" 2>&1 || fail_case "configuring $copy with a flag added failed:" "$(cat "$out")"
+    grep -q 'Performing Test HELLO_LLD_RUNS$' "$out" ||
+        fail_case "expected a configure with -fno-common added to the hardening flags to check lld again, saw:" \
+            "$(cat "$out")"
 }
 
 @test "a static build needs no loader and no shared library" {
@@ -74,18 +108,17 @@ instructions() {
 # in the shared one) is past them. HACKING.md gives the counts on each
 # release.
 @test "a run takes at most 4 times the floor's instructions when static, 21 times when shared" {
-    local hello floor ratio line
-    needs valgrind valgrind "instructions cannot be counted"
-    ((${#emulator[@]} == 0)) || skip "$HELLO is built for another machine, whose code valgrind cannot run"
-    [[ -z ${HELLO_SANITIZE:-} ]] || skip "the sanitizers' own start-up is not the program's"
-    line=$([[ $HELLO_LINK == static ]] && echo 400 || echo 2100)
+    local hello floor ratio most_percent
+    needs_counted_build
+    # The most that hello may take, in hundredths of the floor's count.
+    most_percent=$([[ $HELLO_LINK == static ]] && echo 400 || echo 2100)
     hello=$(instructions "$HELLO")
     floor=$(instructions "$HELLO_FLOOR")
     ratio=$((hello * 100 / floor))
     ratio=$((ratio / 100)).$(printf '%02d' $((ratio % 100)))
     echo "# instructions, $HELLO_LINK link: hello $hello, floor $floor, $ratio times" >&3
-    ((hello * 100 <= floor * line)) ||
-        fail_case "expected hello, linked $HELLO_LINK, to take at most $((line / 100)) times the instructions" \
+    ((hello * 100 <= floor * most_percent)) ||
+        fail_case "expected hello, linked $HELLO_LINK, to take at most $((most_percent / 100)) times the instructions" \
             "of the floor linked the same way, saw $hello against the floor's $floor: $ratio times"
 }
 
@@ -96,9 +129,7 @@ instructions() {
 # each release.
 @test "a run takes at most 7,000 instructions beyond the streams floor when static, 19,000 when shared" {
     local hello floor own margin
-    needs valgrind valgrind "instructions cannot be counted"
-    ((${#emulator[@]} == 0)) || skip "$HELLO is built for another machine, whose code valgrind cannot run"
-    [[ -z ${HELLO_SANITIZE:-} ]] || skip "the sanitizers' own start-up is not the program's"
+    needs_counted_build
     : "${HELLO_STREAMS_FLOOR:?HELLO_STREAMS_FLOOR must name the streams floor built as hello is}"
     margin=$([[ $HELLO_LINK == static ]] && echo 7000 || echo 19000)
     hello=$(instructions "$HELLO")

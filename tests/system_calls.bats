@@ -20,7 +20,7 @@ prerequisites() {
 # LeakSanitizer cannot work under ptrace, so a sanitized build is traced
 # without it; the other suites check for leaks.
 traced() {
-    printf '%q ' timeout "$limit" env "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+    printf '%q ' timeout "$run_timeout" env "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
         strace -qq -s 256 -o "$BATS_TEST_TMPDIR/trace.$1" "${hello[@]}"
     printf '</dev/zero'
 }

@@ -24,14 +24,14 @@ prerequisites() {
 @test "a reader that has gone, with SIGPIPE at its default, ends the run by SIGPIPE" {
     local status=0
     open_pipe_without_reader
-    timeout "$limit" env --default-signal=PIPE "${hello[@]}" 1>&"$gone" 2>"$err" || status=$?
+    timeout "$run_timeout" env --default-signal=PIPE "${hello[@]}" 1>&"$gone" 2>"$err" || status=$?
     assert_status $((128 + $(kill -l PIPE))) "$status" "$HELLO to a pipe without a reader"
     assert_bytes "standard error" "$err" "$BATS_TEST_TMPDIR/nothing" "$HELLO to a pipe without a reader"
 }
 
 @test "with standard output and standard error both closed it still exits 1" {
     local status=0
-    timeout "$limit" "${hello[@]}" >&- 2>&- || status=$?
+    timeout "$run_timeout" "${hello[@]}" >&- 2>&- || status=$?
     assert_status 1 "$status" "$HELLO >&- 2>&-"
 }
 
@@ -66,7 +66,7 @@ partial_writes=(
         fi
         # A limit on the file's size holds for every file the program
         # writes, so its standard error goes to a pipe.
-        timeout "$limit" "${runner[@]}" "${hello[@]}" 2>&1 >"$out" | cat >"$err"
+        timeout "$run_timeout" "${runner[@]}" "${hello[@]}" 2>&1 >"$out" | cat >"$err"
         statuses="${PIPESTATUS[*]}"
         assert_status "$expected_status 0" "$statuses" "$what"
         if [[ -n $reason ]]; then
@@ -90,7 +90,7 @@ mount_failing_fs() {
     mkdir "$fs" "$store"
     # The server holds no descriptor of bats', which waits for them to close.
     exec {served}< <(exec python3 "$BATS_TEST_DIRNAME/failing_fs.py" "$fs" "$store" 2>"$BATS_TEST_TMPDIR/fs.log" 3>&-)
-    read -r -t "$limit" -u "$served" ready || true
+    read -r -t "$run_timeout" -u "$served" ready || true
     exec {served}<&-
     [[ $ready == mounted ]] || {
         grep -q '^failing_fs: mount ' "$BATS_TEST_TMPDIR/fs.log" &&
@@ -122,7 +122,7 @@ to_file=(bash -c 'exec "$@" >"$0"')
     done
     # A write that fails is reported once, not again by the close.
     assert_write_error "No space left on device" "${to_file[@]}" "$fs/full" "${hello[@]}"
-    timeout "$limit" "${to_file[@]}" "$fs/fine" "${hello[@]}" 2>"$err" || status=$?
+    timeout "$run_timeout" "${to_file[@]}" "$fs/fine" "${hello[@]}" 2>"$err" || status=$?
     assert_status 0 "$status" "$HELLO >fine"
     assert_bytes "standard error" "$err" "$BATS_TEST_TMPDIR/nothing" "$HELLO >fine"
     assert_bytes "what reached fine" "$store/fine" "$greeting" "$HELLO >fine"
@@ -157,7 +157,7 @@ to_file=(bash -c 'exec "$@" >"$0"')
     # the program and exits 127.
     for kib in $(seq 160 8 328); do
         status=0
-        timeout "$limit" prlimit --data=$((kib * 1024)) "$HELLO" >/dev/full 2>"$err" || status=$?
+        timeout "$run_timeout" prlimit --data=$((kib * 1024)) "$HELLO" >/dev/full 2>"$err" || status=$?
         ((status == 127)) && continue
         started=1
         assert_status 1 "$status" "$HELLO >/dev/full with $kib KiB of data"
