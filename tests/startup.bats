@@ -66,7 +66,7 @@ instructions() {
     mkdir -p "$copy"
     tar -C "$HELLO_SOURCE_DIR" --exclude=./build --exclude=./.git --exclude='./obj-*' -cf - . | tar -C "$copy" -xf -
     configure=("$CMAKE" -S "$copy" -B "$copy/build" -G "$HELLO_GENERATOR" -DBUILD_TESTING=OFF
-        -DCMAKE_TOOLCHAIN_FILE="${HELLO_TOOLCHAIN_FILE:-}")
+        -DCMAKE_TOOLCHAIN_FILE="${HELLO_TOOLCHAIN_FILE:-}" -DHELLO_ARCH="${HELLO_ARCH:-}")
     c_locale "${configure[@]}" >"$out" 2>&1 || fail_case "configuring $copy failed:" "$(cat "$out")"
     grep -q 'Performing Test HELLO_LLD_RUNS$' "$out" ||
         skip "configuring does not check lld for this build, for the reason it gave"
