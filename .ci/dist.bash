@@ -2,11 +2,11 @@
 # SPDX-License-Identifier: MIT
 # CI's checks of the release set (tools/dist). Sourced by .ci/run after
 # .ci/image.bash. Uses step, $scratch and $version (.ci/steps.bash),
-# documented_command and $test_command (.ci/build.bash) and use_store
-# (tests/podman_store.bash). HACKING's command makes the set of the commit
-# in two clones of it: the second by another user where CI runs as root
-# (nobody, whose podman runs without root), with another umask, time zone
-# and locale and a clock a year ahead. The two must give one SHA256SUMS.
+# documented_command and $test_command (.ci/build.bash) and use_store and
+# end_stores (tests/podman_store.bash). HACKING's command makes the set of
+# the commit in two clones of it: the second by another user where CI runs
+# as root (nobody, whose podman runs without root), with another umask, time
+# zone and locale and a clock a year ahead. The two must give one SHA256SUMS.
 # The first clone's set is then checked as a user would, by the dist suite
 # in the build of each preset of toolchains/targets, and its source archive
 # builds and passes its tests with no git.
@@ -128,3 +128,4 @@ step "dist: and so it does in another, as $other, umask 002, TZ=Asia/Kathmandu, 
 step "dist: the two sets have one SHA256SUMS" same_sums
 step "dist: the set checks as a user would, and holds what each preset of toolchains/targets builds" check_presets
 step "dist: the source archive, unpacked with no git, passes $test_command" source_archive_tests
+end_stores "$dist_dir"

@@ -155,14 +155,7 @@ if [[ -n ${CONTAINERS_CONF:-} && -n $runs ]]; then
         ctest --preset release -R '^image$'
 fi
 
-# Without root, each store's podman keeps a process for its namespace, and
-# a layer's folder is not writable: CI ends the one and opens the other.
-if ((EUID != 0)); then
-    while IFS= read -r -d '' pause; do
-        kill "$(cat "$pause")" 2>/dev/null || true
-    done < <(find "$image_dir" -path '*/runtime/libpod/tmp/pause.pid' -print0)
-    chmod -R u+w "$image_dir"
-fi
+end_stores "$image_dir"
 unset CONTAINERS_CONF CONTAINERS_STORAGE_CONF
 if [[ -n $runtime_before ]]; then
     export XDG_RUNTIME_DIR=$runtime_before

@@ -1,8 +1,8 @@
 # SPDX-FileCopyrightText: 2026 the hello developers
 # SPDX-License-Identifier: MIT
-# What tests/image.bats and .ci/image.bash share of podman: a store that
-# keeps what they build apart from the user's images, the options of the
-# restricted run, and the digest of an image saved as an archive.
+# What tests/image.bats and CI share of podman: a store that keeps what they
+# build apart from the user's images, its end, the options of the restricted
+# run, and the digest of an image saved as an archive.
 # shellcheck shell=bash
 
 # A run of the image needs no file, network, capability or write, so it runs
@@ -26,6 +26,18 @@ use_store() {
         mkdir -p "$XDG_RUNTIME_DIR"
         chmod 0700 "$XDG_RUNTIME_DIR"
     fi
+}
+
+# end_stores DIR: where podman runs without root, ends the process that it
+# keeps for each store under DIR, and makes DIR writable again, as a
+# layer's folder is not, so that DIR can be removed.
+end_stores() {
+    local pause
+    ((EUID != 0)) || return 0
+    while IFS= read -r -d '' pause; do
+        kill "$(cat "$pause")" 2>/dev/null || true
+    done < <(find "$1" -path '*/runtime/libpod/tmp/pause.pid' -print0)
+    chmod -R u+w "$1"
 }
 
 # archive_digest ARCHIVE [NAME]: the digest of the manifest of the image NAME
