@@ -23,9 +23,11 @@ prerequisites() {
 
 teardown() {
     local pause=${XDG_RUNTIME_DIR:-}/libpod/tmp/pause.pid
-    if [[ -n ${GNUPGHOME:-} ]]; then
-        gpgconf --kill all || true
-        rm -rf "$GNUPGHOME"
+    # Only the keyring that a case made is removed: a GNUPGHOME that the
+    # caller set, a releaser's own, is left alone.
+    if [[ -n ${keyring:-} ]]; then
+        GNUPGHOME=$keyring gpgconf --kill all || true
+        rm -rf "$keyring"
     fi
     if ((EUID != 0)) && [[ ${XDG_RUNTIME_DIR:-} == "$BATS_TEST_TMPDIR"/* ]]; then
         [[ ! -s $pause ]] || kill "$(cat "$pause")" 2>/dev/null || true
@@ -112,8 +114,8 @@ listed() {
 
 @test "SHA256SUMS signed with a key verifies with it, and fails on a changed byte" {
     needs gpg gpg "SHA256SUMS cannot be signed"
-    GNUPGHOME=$(mktemp -d)
-    export GNUPGHOME
+    keyring=$(mktemp -d)
+    export GNUPGHOME=$keyring
     cp "$sums" "$BATS_TEST_TMPDIR/SHA256SUMS"
     gpg --batch --passphrase '' --quick-generate-key 'hello tests <tests@example.org>' future-default sign never \
         >"$out" 2>&1 || fail_case "gpg could not make a throwaway key:" "$(cat "$out")"
