@@ -8,7 +8,7 @@
 #
 # Uses HELLO_TARBALL (Packaging.cmake), HELLO_RELEASE_EPOCH
 # (ReleaseDate.cmake), HELLO_LLD and HELLO_ORDERED (StaticLink.cmake), and
-# HELLO_IMAGE, HELLO_IMAGE_ARCHIVE and HELLO_IMAGE_LIST (Image.cmake).
+# HELLO_IMAGE_ARCHIVE and HELLO_IMAGE_LIST (Image.cmake).
 # Defines HELLO_DIST, the set's folder, which a build of another preset may
 # name to check its part of a set that the release build made.
 
@@ -24,7 +24,6 @@ version ${PROJECT_VERSION}
 source ${PROJECT_SOURCE_DIR}
 epoch ${HELLO_RELEASE_EPOCH}
 tarball ${HELLO_TARBALL}
-image ${HELLO_IMAGE}
 image_archive ${HELLO_IMAGE_ARCHIVE}
 image_list ${HELLO_IMAGE_LIST}
 compiler ${CMAKE_CXX_COMPILER}

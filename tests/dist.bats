@@ -22,17 +22,13 @@ prerequisites() {
 }
 
 teardown() {
-    local pause=${XDG_RUNTIME_DIR:-}/libpod/tmp/pause.pid
     # Only the keyring that a case made is removed: a GNUPGHOME that the
     # caller set, a releaser's own, is left alone.
     if [[ -n ${keyring:-} ]]; then
         GNUPGHOME=$keyring gpgconf --kill all || true
         rm -rf "$keyring"
     fi
-    if ((EUID != 0)) && [[ ${XDG_RUNTIME_DIR:-} == "$BATS_TEST_TMPDIR"/* ]]; then
-        [[ ! -s $pause ]] || kill "$(cat "$pause")" 2>/dev/null || true
-        chmod -R u+w "$BATS_TEST_TMPDIR"
-    fi
+    end_stores "$BATS_TEST_TMPDIR"
 }
 
 # The files that SHA256SUMS lists, a line each.
@@ -51,10 +47,8 @@ listed() {
 
 @test "each archive's entries are sorted by name, owned by 0:0, and dated by the changelog" {
     local archive listing names released
-    needs dpkg-parsechangelog dpkg-dev "the changelog's time cannot be read"
     needs xz xz-utils "the source archive cannot be read"
-    released=$(c_locale date -u -d "@$(dpkg-parsechangelog -l "$HELLO_SOURCE_DIR/debian/changelog" -S Timestamp)" \
-        '+%Y-%m-%d %H:%M:%S')
+    released=$(changelog_time '%F %T')
     for archive in "$HELLO_DIST"/*.tar*; do
         listing=$(c_locale tar --numeric-owner --full-time -tvf "$archive")
         ! grep -v " 0/0 .* $released " <<<"$listing" ||

@@ -144,3 +144,11 @@ open_pipe_without_reader() {
     exec {gone}>"$fifo"
     exec {reader}<&-
 }
+
+# changelog_time FORMAT: the newest changelog entry's time, in UTC.
+changelog_time() {
+    local stamp
+    needs dpkg-parsechangelog dpkg-dev "debian/changelog cannot be read"
+    stamp=$(c_locale dpkg-parsechangelog -l "$HELLO_SOURCE_DIR/debian/changelog" -S Timestamp)
+    TZ=UTC0 c_locale date -d "@$stamp" "+$1"
+}

@@ -20,17 +20,6 @@ source "$BATS_TEST_DIRNAME/podman_store.bash"
 # shellcheck source=targets.bash
 source "$BATS_TEST_DIRNAME/targets.bash"
 
-# end_store: ends the process of the store in use, and leaves its files
-# writable, as a layer's folder is not and bats removes what the suite made.
-end_store() {
-    local pause=${XDG_RUNTIME_DIR:-}/libpod/tmp/pause.pid
-    ((EUID != 0)) && [[ $XDG_RUNTIME_DIR == "$BATS_RUN_TMPDIR"/* ]] || return 0
-    if [[ -s $pause ]]; then
-        kill "$(cat "$pause")" 2>/dev/null || true
-    fi
-    chmod -R u+w "${CONTAINERS_STORAGE_CONF%.conf}"
-}
-
 # The image is built once for the suite, by the target that users run.
 setup_file() {
     local status=0
@@ -43,12 +32,13 @@ setup_file() {
     echo "$status" >"$BATS_FILE_TMPDIR/build.status"
 }
 
+# The suite's stores are ended, and left removable, after each case.
 teardown() {
-    end_store
+    end_stores "$BATS_RUN_TMPDIR"
 }
 
 teardown_file() {
-    end_store
+    end_stores "$BATS_RUN_TMPDIR"
 }
 
 # Where the build makes no image, the cases of the image skip; the case of
@@ -82,14 +72,6 @@ image_digest() {
     digest=$(archive_digest "$1" "$HELLO_IMAGE")
     [[ $digest == sha256:* ]] ||
         fail_case "expected $1 to name $HELLO_IMAGE in its index, saw:" "$(tar -xOf "$1" index.json)"
-}
-
-# changelog_time FORMAT: the newest changelog entry's time, in UTC.
-changelog_time() {
-    local stamp
-    needs dpkg-parsechangelog dpkg-dev "debian/changelog cannot be read"
-    stamp=$(c_locale dpkg-parsechangelog -l "$HELLO_SOURCE_DIR/debian/changelog" -S Timestamp)
-    TZ=UTC0 c_locale date -d "@$stamp" "+$1"
 }
 
 # image_arch: the OCI name of the architecture that hello is built for: that
