@@ -5,7 +5,7 @@
 # without_warnings, workflows, targets_static_here and $scratch it uses.
 # Defines $run_command and $test_command, the README's quick start,
 # quick_start, documented_command, documented_block, and $sources, the C++
-# sources, which .ci/releases.bash uses too.
+# sources, which releases/ci.bash uses too.
 # shellcheck shell=bash
 
 : "${scratch:?set by .ci/steps.bash}"
@@ -74,10 +74,10 @@ source_archive() {
     (cd "$scratch/$(basename "$archive" .tar.xz)" && cmake --workflow --preset release)
 }
 
-sources=(main.cpp bench/*.cpp)
-scripts=(.ci/run .ci/*.bash .ci/cross-without-emulator tests/*.bats tests/*.bash debian/tests/installed tools/*)
+sources=(program/main.cpp startup/*.cpp)
+scripts=(.ci/run .ci/*.bash */ci.bash debian/checks/ci.bash targets/cross-without-emulator */*.bats debian/checks/*.bats common/*.bash image/*.bash targets/*.bash debian/tests/installed releases/release-chroot startup/write-startup-order dist/make-set)
 
-step "shellcheck: every shell script is clean" shellcheck -x -P tests "${scripts[@]}"
+step "shellcheck: every shell script is clean" shellcheck -x "${scripts[@]}"
 step "reuse lint: every file states its copyright and license" reuse lint
 step "clang-format: the C++ sources are laid out as .clang-format says" \
     clang-format --dry-run -Werror "${sources[@]}"
@@ -90,7 +90,7 @@ for preset in $(workflows); do
 done
 for arch in $(targets_static_here | grep -vx release); do
     step "$arch cross build, toolchain file naming no emulator: configures, builds with no warning, passes under qemu-user" \
-        without_warnings .ci/cross-without-emulator "$arch"
+        without_warnings targets/cross-without-emulator "$arch"
 done
 step "clang-tidy: no findings in the C++ sources" \
     clang-tidy -p build/clang --quiet "${sources[@]}"

@@ -5,12 +5,12 @@
 # tree. Defines $scratch (a folder removed when the run ends), step,
 # skipped, without_warnings, copy_sources, debian_mirror, workflows,
 # $host_codename and $version, the version being built, as debian/changelog
-# gives it; and sources tests/targets.bash, the reader of toolchains/targets
+# gives it; and sources targets/targets.bash, the reader of targets/table
 # (target, targets_static_here).
 # shellcheck shell=bash
 
-# shellcheck source=tests/targets.bash
-source tests/targets.bash
+# shellcheck source=targets/targets.bash
+source targets/targets.bash
 
 log=$(mktemp)
 scratch=$(mktemp -d)
@@ -65,9 +65,9 @@ copy_sources() {
 }
 
 # debian_mirror: the mirror that this machine's apt takes its release from,
-# from which tools/release-chroot makes its chroots.
+# from which releases/release-chroot makes its chroots.
 debian_mirror() {
-    tools/release-chroot --mirror
+    releases/release-chroot --mirror
 }
 
 # workflows: the workflow presets that CMakePresets.json defines, a line each.

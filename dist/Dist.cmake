@@ -1,0 +1,39 @@
+# SPDX-FileCopyrightText: 2026 the hello developers
+# SPDX-License-Identifier: MIT
+# The release set: the target dist runs dist/make-set on this build folder,
+# which makes the set in dist/ beside it from the commit checked out (see
+# the script's header). Every build folder also holds dist.facts, what the
+# script reads of each preset's build that it makes: a line "NAME VALUE"
+# each, NAME one of the words below.
+#
+# Uses HELLO_TARBALL (Packaging.cmake), HELLO_RELEASE_EPOCH
+# (ReleaseDate.cmake), HELLO_LLD and HELLO_ORDERED (StaticLink.cmake), and
+# HELLO_IMAGE_ARCHIVE and HELLO_IMAGE_LIST (Image.cmake).
+# Defines HELLO_DIST, the set's folder, which a build of another preset may
+# name to check its part of a set that the release build made.
+
+# The linker that links hello: lld where it lays out the start-up, else the
+# compiler's own.
+if(HELLO_ORDERED)
+    set(linker ${HELLO_LLD})
+else()
+    set(linker ${CMAKE_LINKER})
+endif()
+file(CONFIGURE OUTPUT dist.facts CONTENT "\
+version ${PROJECT_VERSION}
+source ${PROJECT_SOURCE_DIR}
+epoch ${HELLO_RELEASE_EPOCH}
+tarball ${HELLO_TARBALL}
+image_archive ${HELLO_IMAGE_ARCHIVE}
+image_list ${HELLO_IMAGE_LIST}
+compiler ${CMAKE_CXX_COMPILER}
+linker ${linker}
+")
+
+set(HELLO_DIST ${PROJECT_BINARY_DIR}/dist CACHE PATH
+    "Where the target dist makes the release set, which the dist suite checks")
+add_custom_target(dist
+    COMMAND ${PROJECT_SOURCE_DIR}/dist/make-set ${PROJECT_BINARY_DIR} ${HELLO_DIST}
+    COMMENT "Making the release set in ${HELLO_DIST}"
+    USES_TERMINAL
+    VERBATIM)

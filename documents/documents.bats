@@ -1,0 +1,105 @@
+#!/usr/bin/env bats
+# SPDX-FileCopyrightText: 2026 the hello developers
+# SPDX-License-Identifier: MIT
+# The documents agree with what they describe: the README's exit statuses and
+# lines with what the program gives, the restricted run's options with those
+# the image is tested with, the packages they tell one to install with those
+# that debian/control and CI list, and none spells the version, which
+# project() owns. The manual page's own example is the manual suite's. The
+# variables that the suites read are described in common/Suites.cmake.
+
+# shellcheck source=common/helpers.bash
+source "$BATS_TEST_DIRNAME/../common/helpers.bash"
+# shellcheck source=image/podman.bash
+source "$BATS_TEST_DIRNAME/../image/podman.bash"
+
+documents=(README.md BUILDING.md HACKING.md)
+
+prerequisites() {
+    needs_emulator
+}
+
+# status_row STATUS: the row of README's table of exit statuses for STATUS,
+# which a signal's is named by.
+status_row() {
+    local when=$1
+    ((when < 128)) || when="ended by \`SIG$(kill -l $(($1 - 128)))\`"
+    sed -n '/^## Exit status$/,/^## /p' "$HELLO_SOURCE_DIR/README.md" | grep -F "| $when |"
+}
+
+# assert_row STATUS [TEXT]: README's row for STATUS holds TEXT.
+assert_row() {
+    local row
+    row=$(status_row "$1") || fail_case "expected README's exit statuses to have a row for status $1, saw none:" \
+        "$(sed -n '/^## Exit status$/,/^## /p' "$HELLO_SOURCE_DIR/README.md")"
+    [[ $row == *"${2-}"* ]] || fail_case "expected README's row for status $1 to show: ${2-}" "saw: $row"
+}
+
+@test "README's exit statuses are the program's, with the lines it writes" {
+    local status=0 line
+    timeout "$run_timeout" "${hello[@]}" >/dev/null 2>"$err" || status=$?
+    assert_row "$status"
+    status=0
+    timeout "$run_timeout" "${hello[@]}" >/dev/full 2>"$err" || status=$?
+    assert_row "$status" "\`$(cat "$err")\`"
+    open_pipe_without_reader
+    status=0
+    timeout "$run_timeout" env --default-signal=PIPE "${hello[@]}" 1>&"$gone" 2>"$err" || status=$?
+    assert_row "$status"
+    line=$(status_row "$status")
+    status=0
+    timeout "$run_timeout" env --ignore-signal=PIPE "${hello[@]}" 1>&"$gone" 2>"$err" || status=$?
+    [[ $line == *"with \`SIGPIPE\` ignored, status $status and \`$(cat "$err")\`"* ]] ||
+        fail_case "expected README's row for a reader gone to give, with SIGPIPE ignored, status $status and:" \
+            "$(cat "$err")" "saw: $line"
+}
+
+@test "README shows the options of the restricted run that the image is tested with" {
+    local text
+    text=$(tr -s '\n' ' ' <"$HELLO_SOURCE_DIR/README.md")
+    [[ $text == *"\`${restricted_options[*]}\`"* ]] ||
+        fail_case "expected README to show the restricted run's options: ${restricted_options[*]}" \
+            "(image/podman.bash), saw none such"
+}
+
+# The packages that an apt-get install line of the documents names, a line
+# each, less their architecture; packages installed by file are the user's.
+# A block that a comment after it says CI runs as written is CI's own list:
+# CI fails where its packages do not serve.
+installed_packages() {
+    (cd "$HELLO_SOURCE_DIR" && awk '
+        /^```/ { if (fenced) { held_to = NR } else { held = "" } fenced = !fenced; next }
+        fenced { held = held $0 "\n"; next }
+        held_to && /^$/ { next }
+        held_to { if ($0 !~ /^<!-- CI runs .* as .* written here/) printf "%s", held; held_to = 0 }
+        { print }
+        END { if (held_to) printf "%s", held }' "${documents[@]}" | grep -o 'apt-get install [^`&#]*') |
+        tr ' ' '\n' | sed -n '/^[a-z0-9][a-z0-9.+-]*\(:[a-z0-9]*\)\?$/{s/:.*//;p}' | grep -vx 'apt-get\|install'
+}
+
+@test "every package that the documents install is one that debian/control or CI lists" {
+    local listed package unlisted=()
+    # Build-Depends, and CI's tools (.ci/run), each as TOOL:PACKAGE; g++ comes
+    # with build-essential, which Build-Depends never name.
+    listed=$(sed -n '/^Build-Depends:/,/^[A-Z]/s/^ \([a-z0-9][a-z0-9.+-]*\).*/\1/p' \
+        "$HELLO_SOURCE_DIR/debian/control"
+        sed -n '/^ *tools+\?=(/,/)/p' "$HELLO_SOURCE_DIR/.ci/run" | grep -oE '[^ ()]+:[a-z0-9][a-z0-9.+-]*' |
+            sed 's/.*://'
+        echo g++)
+    for package in $(installed_packages); do
+        grep -qxF "$package" <<<"$listed" || unlisted+=("$package")
+    done
+    ((${#unlisted[@]} == 0)) ||
+        fail_case "expected debian/control's Build-Depends or .ci/run's tools to list every package that" \
+            "${documents[*]} install, saw these in none: ${unlisted[*]}"
+}
+
+@test "no document spells the version, which project() gives" {
+    local spelt
+    # The version, not within a longer number: neither a digit nor a dot
+    # before it, no digit after it.
+    spelt=$(cd "$HELLO_SOURCE_DIR" &&
+        grep -nE -- "(^|[^0-9.])${HELLO_VERSION//./\\.}([^0-9]|$)" "${documents[@]}" doc/*) || true
+    [[ -z $spelt ]] ||
+        fail_case "expected the documents to write VERSION for the version, $HELLO_VERSION, saw:" "$spelt"
+}

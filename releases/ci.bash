@@ -1,0 +1,181 @@
+# SPDX-FileCopyrightText: 2026 the hello developers
+# SPDX-License-Identifier: MIT
+# CI on the Debian releases that users run beside this machine's own: each
+# runs in a fresh chroot that releases/release-chroot makes from the mirror apt
+# uses here, with what debian/control lists from that release. The Debian package is
+# built for each release, this machine's included, as Debian's buildds build
+# it: by sbuild, in a buildd chroot of the release, then checked by that
+# release's lintian. Sourced by .ci/run after .ci/steps.bash, .ci/build.bash,
+# image/ci.bash and debian/checks/ci.bash, whose helpers and variables it uses
+# (checked below).
+# shellcheck shell=bash
+
+: "${scratch:?set by .ci/steps.bash}" "${host_codename:?set by .ci/steps.bash}"
+: "${run_command:?set by .ci/build.bash}" "${test_command:?set by .ci/build.bash}"
+: "${sources[0]:?set by .ci/build.bash}"
+: "${package:?set by debian/checks/ci.bash}" "${version:?set by .ci/steps.bash}"
+: "${platform_of_image:?set by image/ci.bash}"
+
+# codename:name
+releases=("trixie:Debian 13" "sid:unstable")
+# What the steps use beyond the build's, the tests' and the image's own,
+# which releases/release-chroot installs from debian/control.
+chroot_packages=ca-certificates,clang-tidy,lintian,hyperfine,time
+distribution=$(dpkg-parsechangelog -S Distribution)
+
+# release_options CODENAME: mmdebstrap's options for that release's buildd
+# chroot, as releases/release-chroot gives them for its own. The unstable suite
+# served here can be a dated snapshot whose Release file is past its
+# Valid-Until date, which apt would refuse.
+release_options() {
+    if [[ $1 == sid ]]; then
+        echo "--aptopt=Acquire::Check-Valid-Until \"false\""
+    fi
+}
+
+# make_chroot CODENAME: a chroot of the release, kept for the steps, ready
+# to build and test the sources in /root/hello, with CI's packages.
+make_chroot() {
+    releases/release-chroot --include "$chroot_packages" --make "$scratch/chroot-$1" "$1"
+}
+
+# in_chroot CODENAME CMD...: runs CMD in the release's chroot, in the sources'
+# folder.
+in_chroot() {
+    local root=$scratch/chroot-$1
+    shift
+    CI=true releases/release-chroot --run "$root" "$@"
+}
+
+# static_cross CODENAME: the cross rows of targets/table that link
+# static on that release, a line each.
+static_cross() {
+    # shellcheck disable=SC2016 # the chroot's shell expands it
+    in_chroot "$1" bash -c '. targets/targets.bash && targets_static_here' | grep -vx release
+}
+
+# image_marked CODENAME ARCH: the release builds ARCH's image as BUILDING.md
+# says, marked with the platform that targets/table gives.
+image_marked() {
+    local listed target_debian target_image
+    target preset "$2"
+    in_chroot "$1" bash -c "cmake --preset $2 && cmake --build --preset $2 --target image"
+    listed=$(in_chroot "$1" podman image inspect "localhost/hello:$version-$target_debian" | jq -r "$platform_of_image")
+    [[ $listed == "$target_image" ]] ||
+        { echo "expected localhost/hello:$version-$target_debian to be marked $target_image, saw $listed"; return 1; }
+}
+
+# buildd_tarball CODENAME: the chroot that Debian's buildds build in, as a
+# tarball for sbuild.
+buildd_tarball() {
+    local option
+    option=$(release_options "$1")
+    mmdebstrap --quiet --variant=buildd ${option:+"$option"} "$1" "$scratch/buildd-$1.tar" "$(debian_mirror)"
+}
+
+# source_package: the source package, made once from the tracked files.
+source_package() {
+    copy_sources "$scratch/source"
+    (cd "$scratch/source" && dpkg-source -b hello)
+}
+
+# sbuild_package CODENAME: builds the source and binary packages in the
+# release's buildd chroot, with their tests, into $scratch/sbuild-CODENAME.
+# The upload is meant for the distribution that debian/changelog names,
+# whatever release it is built on.
+sbuild_package() {
+    local dir=$scratch/sbuild-$1
+    mkdir -p "$dir"
+    (cd "$dir" && sbuild --chroot-mode=unshare --chroot="$scratch/buildd-$1.tar" \
+        --dist="$distribution" \
+        --arch-any --no-arch-all --source --no-run-lintian --no-run-piuparts --no-run-autopkgtest \
+        --nolog "$scratch/source/${package}_$version.dsc")
+}
+
+# Tags that unstable's lintian gives the package, each of which stays: taking
+# it away would make Debian 12's lintian tag the package in turn, or break
+# its build there.
+unstable_tags=(
+    # 12's debhelper has no stable compat level above 13
+    package-uses-old-debhelper-compat-version
+    # 12's lintian asks for the field (recommended-field)
+    redundant-priority-optional-field
+    # 12's lintian asks for the field (silent-on-rules-requiring-root)
+    redundant-rules-requires-root-no-field
+)
+
+# lintian_released CODENAME: that release's lintian finds no tag on the
+# packages that sbuild built for it but, on unstable, those above.
+lintian_released() {
+    local changes tags status=0 tag
+    changes=${package}_${version}_$(dpkg --print-architecture).changes
+    if [[ $1 == "$host_codename" ]]; then
+        tags=$(lintian --pedantic --info "$scratch/sbuild-$1/$changes") || status=$?
+    else
+        rm -rf "$scratch/chroot-$1/root/lintian"
+        cp -r "$scratch/sbuild-$1" "$scratch/chroot-$1/root/lintian"
+        tags=$(in_chroot "$1" lintian --pedantic --info "/root/lintian/$changes") || status=$?
+    fi
+    echo "$tags"
+    # The tags alone, without their explanations (N:), kept to be shown.
+    tags=$(grep -vE '^(N:( |$)|$)' <<<"$tags" || true)
+    grep . <<<"$tags" >"$scratch/lintian-$1.tags" || true
+    if [[ $1 == sid ]]; then
+        for tag in "${unstable_tags[@]}"; do
+            tags=$(grep -vE "^[A-Z]: [^ ]+( [a-z]+)?: $tag( |$)" <<<"$tags" || true)
+        done
+    fi
+    [[ -z $tags && $status == 0 ]] || {
+        echo "expected lintian on $1 to print no tag and exit 0, saw status $status and:" "$tags"
+        return 1
+    }
+}
+
+if ((EUID == 0)); then
+    # sbuild's unshare mode maps the build's users to a range of root's.
+    grep -q '^root:' /etc/subuid || usermod --add-subuids 100000-165535 root
+    grep -q '^root:' /etc/subgid || usermod --add-subgids 100000-165535 root
+    step "source package: dpkg-source -b makes it from the tracked files" source_package
+    for release in "${releases[@]}"; do
+        codename=${release%%:*} name=${release#*:}
+        step "$name: releases/release-chroot makes a fresh chroot of $codename with what debian/control lists" \
+            make_chroot "$codename"
+        step "$name: $run_command greets three times" quick_start in_chroot "$codename"
+        step "$name: $test_command passes, no warning printed" \
+            without_warnings in_chroot "$codename" bash -c "$test_command"
+        for preset in $(workflows); do
+            [[ $preset != release ]] || continue
+            step "$name: the $preset workflow passes, no warning printed" \
+                without_warnings in_chroot "$codename" cmake --workflow --preset "$preset"
+        done
+        static=$(static_cross "$codename")
+        for arch in $static; do
+            step "$name: $arch cross build, toolchain file naming no emulator: builds with no warning, passes under qemu-user" \
+                without_warnings in_chroot "$codename" targets/cross-without-emulator "$arch"
+        done
+        for arch in $static; do
+            target preset "$arch"
+            step "$name: the $arch image builds and is marked $target_image" image_marked "$codename" "$arch"
+        done
+        step "$name: clang-tidy finds nothing in the C++ sources" \
+            in_chroot "$codename" clang-tidy -p build/clang --quiet "${sources[@]}"
+        step "$name: benchmark: startup/bench --quick still measures every command (figures not judged)" \
+            in_chroot "$codename" startup/bench --quick
+    done
+    for release in "$host_codename:Debian 12" "${releases[@]}"; do
+        codename=${release%%:*} name=${release#*:}
+        step "$name: a buildd chroot of $codename for sbuild" buildd_tarball "$codename"
+        step "$name: sbuild builds and tests the package as Debian's buildds do" sbuild_package "$codename"
+        but=
+        if [[ $codename == sid ]]; then
+            but=", but the tags that Debian 12 needs"
+        fi
+        step "$name: lintian --pedantic --info finds nothing on what sbuild built$but" lintian_released "$codename"
+        sed 's/^/    /' "$scratch/lintian-$codename.tags"
+    done
+else
+    for what in "the chroots of Debian 13 and unstable, and the steps in them" \
+        "the Debian package built by sbuild for Debian 12, 13 and unstable, and lintian on it"; do
+        skipped "$what" "making a chroot needs root"
+    done
+fi

@@ -1,0 +1,163 @@
+#!/usr/bin/env bats
+# SPDX-FileCopyrightText: 2026 the hello developers
+# SPDX-License-Identifier: MIT
+# What a run costs at start: a plain build is linked statically, so that no
+# loader and no shared runtime run first. Each build is held to two floors
+# linked the same way, in instructions counted by callgrind:
+# - the floor, three bare writes in C: a ratio to it holds the start-up as a
+#   whole, the C library's, the C++ runtime's and the program's;
+# - the streams floor, which makes the standard streams ready and writes the
+#   greeting at once: what hello takes beyond it is the program's own work,
+#   held to an absolute margin, which a ratio could not see beside the
+#   runtime's far larger set-up.
+# Then the pages of code that a run executes hold the start-up's order. The
+# variables that the suites read are described in common/Suites.cmake.
+
+# shellcheck source=common/helpers.bash
+source "$BATS_TEST_DIRNAME/../common/helpers.bash"
+
+# needs_static_build: skips the case for a build configured shared.
+needs_static_build() {
+    [[ $HELLO_LINK == static ]] ||
+        skip "this build is linked shared; the start-up of the static build is what is judged"
+}
+
+# needs_counted_build: skips the case where callgrind cannot count this
+# build's instructions, or where what it would count is not the program's.
+needs_counted_build() {
+    needs valgrind valgrind "instructions cannot be counted"
+    ((${#emulator[@]} == 0)) || skip "$HELLO is built for another machine, whose code valgrind cannot run"
+    [[ -z ${HELLO_SANITIZE:-} ]] || skip "the sanitizers' own start-up is not the program's"
+}
+
+# instructions PROGRAM: how many instructions one run of PROGRAM executes, as
+# callgrind counts them, in a small fixed environment. It runs in a command
+# substitution, where set -e does not hold, so each failure returns.
+instructions() {
+    local log=$BATS_TEST_TMPDIR/callgrind.log count
+    timeout 120 env -i PATH=/usr/bin:/bin LC_ALL=C \
+        valgrind --tool=callgrind --callgrind-out-file=/dev/null "$1" >/dev/null 2>"$log" ||
+        { fail_case "callgrind could not run $1:" "$(cat "$log")"; return 1; }
+    count=$(sed -n 's/.*Collected : \([0-9]*\)$/\1/p' "$log")
+    [[ -n $count ]] ||
+        { fail_case "expected callgrind to report a count for $1, saw:" "$(cat "$log")"; return 1; }
+    echo "$count"
+}
+
+@test "a plain configure chooses the static link" {
+    local build=$BATS_TEST_TMPDIR/plain cache
+    "$CMAKE" -S "$HELLO_SOURCE_DIR" -B "$build" -G "$HELLO_GENERATOR" -DBUILD_TESTING=OFF \
+        -DCMAKE_TOOLCHAIN_FILE="${HELLO_TOOLCHAIN_FILE:-}" -DHELLO_ARCH="${HELLO_ARCH:-}" >"$out" 2>&1 ||
+        fail_case "configuring $HELLO_SOURCE_DIR failed:" "$(cat "$out")"
+    cache=$(grep -E '^HELLO_(STATIC|CAN_LINK_STATIC_PIE):' "$build/CMakeCache.txt")
+    grep -qx 'HELLO_STATIC:BOOL=ON' <<<"$cache" ||
+        fail_case "expected a plain configure to set HELLO_STATIC=ON, saw:" "$cache"
+    grep -qx 'HELLO_CAN_LINK_STATIC_PIE:INTERNAL=1' <<<"$cache" ||
+        skip "this toolchain cannot link a static PIE, so a plain configure builds the shared form"
+}
+
+# Whether lld lays out the start-up depends on the hardening flags, whose
+# control-flow marks it must keep: a flag added makes the check again, which
+# CMake reports as it performs it.
+@test "a hardening flag added makes the check of lld again at the next configure" {
+    local copy=$BATS_TEST_TMPDIR/copy configure
+    needs_static_build
+    needs ld.lld lld "lld is not checked where it is not installed"
+    mkdir -p "$copy"
+    tar -C "$HELLO_SOURCE_DIR" --exclude=./build --exclude=./.git --exclude='./obj-*' -cf - . | tar -C "$copy" -xf -
+    configure=("$CMAKE" -S "$copy" -B "$copy/build" -G "$HELLO_GENERATOR" -DBUILD_TESTING=OFF
+        -DCMAKE_TOOLCHAIN_FILE="${HELLO_TOOLCHAIN_FILE:-}" -DHELLO_ARCH="${HELLO_ARCH:-}")
+    c_locale "${configure[@]}" >"$out" 2>&1 || fail_case "configuring $copy failed:" "$(cat "$out")"
+    grep -q 'Performing Test HELLO_LLD_RUNS$' "$out" ||
+        skip "configuring does not check lld for this build, for the reason it gave"
+    c_locale "${configure[@]}" >"$out" 2>&1 || fail_case "configuring $copy again failed:" "$(cat "$out")"
+    ! grep 'Performing Test HELLO_LLD_RUNS$' "$out" ||
+        fail_case "expected a configure with nothing changed to keep the decision on lld, saw the check run"
+    sed -i 's/^foreach(flag -fstack-protector-strong /&-fno-common /' "$copy/flags/WarningsAndHardening.cmake"
+    grep -q 'foreach(flag -fstack-protector-strong -fno-common ' "$copy/flags/WarningsAndHardening.cmake" ||
+        fail_case "expected to add -fno-common to the hardening flags' list in the copy, saw the list unchanged"
+    c_locale "${configure[@]}" >"$out" 2>&1 || fail_case "configuring $copy with a flag added failed:" "$(cat "$out")"
+    grep -q 'Performing Test HELLO_LLD_RUNS$' "$out" ||
+        fail_case "expected a configure with -fno-common added to the hardening flags to check lld again, saw:" \
+            "$(cat "$out")"
+}
+
+@test "a static build needs no loader and no shared library" {
+    local listing
+    needs_static_build
+    needs readelf binutils "the binary cannot be read"
+    listing=$(c_locale readelf -ldW "$HELLO") || fail_case "readelf could not read $HELLO:" "$listing"
+    ! grep -E 'INTERP|\(NEEDED\)' <<<"$listing" ||
+        fail_case "expected $HELLO to need no loader and no library, saw the lines above"
+}
+
+# Unpacked, they cost about a sixth more instructions at start: not enough on
+# its own to cross the line of the case below.
+@test "a static build packs its relative relocations" {
+    local sections
+    needs_static_build
+    [[ $HELLO_PACKS_RELOCS == 1 ]] || skip "this linker cannot pack relative relocations"
+    needs readelf binutils "the binary cannot be read"
+    sections=$(c_locale readelf -SW "$HELLO")
+    grep -q ' \.relr\.dyn ' <<<"$sections" ||
+        fail_case "expected $HELLO to hold its relative relocations packed, in .relr.dyn, saw:" "$sections"
+}
+
+# The lines hold the start-up as a whole, with a margin: start-up grown by
+# half (60,000 instructions more before main in the static build, 1,000,000
+# in the shared one) is past them. HACKING.md gives the counts on each
+# release.
+@test "a run takes at most 4 times the floor's instructions when static, 21 times when shared" {
+    local hello floor ratio most_percent
+    needs_counted_build
+    # The most that hello may take, in hundredths of the floor's count.
+    most_percent=$([[ $HELLO_LINK == static ]] && echo 400 || echo 2100)
+    hello=$(instructions "$HELLO")
+    floor=$(instructions "$HELLO_FLOOR")
+    ratio=$((hello * 100 / floor))
+    ratio=$((ratio / 100)).$(printf '%02d' $((ratio % 100)))
+    echo "# instructions, $HELLO_LINK link: hello $hello, floor $floor, $ratio times" >&3
+    ((hello * 100 <= floor * most_percent)) ||
+        fail_case "expected hello, linked $HELLO_LINK, to take at most $((most_percent / 100)) times the instructions" \
+            "of the floor linked the same way, saw $hello against the floor's $floor: $ratio times"
+}
+
+# The program's own work, beyond the streams floor; the shared build's
+# includes binding the runtime's functions that hello calls and the floor
+# does not. Grown by 10,000 instructions (a std::string or a locale built on
+# each call, say), it is past the margin. HACKING.md gives the counts on
+# each release.
+@test "a run takes at most 7,000 instructions beyond the streams floor when static, 19,000 when shared" {
+    local hello floor own margin
+    needs_counted_build
+    : "${HELLO_STREAMS_FLOOR:?HELLO_STREAMS_FLOOR must name the streams floor built as hello is}"
+    margin=$([[ $HELLO_LINK == static ]] && echo 7000 || echo 19000)
+    hello=$(instructions "$HELLO")
+    floor=$(instructions "$HELLO_STREAMS_FLOOR")
+    own=$((hello - floor))
+    echo "# instructions, $HELLO_LINK link: hello $hello, streams floor $floor, $own beyond it" >&3
+    ((own <= margin)) ||
+        fail_case "expected hello, linked $HELLO_LINK, to take at most $margin instructions more than the" \
+            "streams floor linked the same way, saw $hello against the floor's $floor: $own more"
+}
+
+# Laid out in the order a run touches it, the code run at start lies on about
+# 40 pages; linked in no order, on twice as many. A list gone stale lets new
+# code fall on pages of its own.
+@test "the code that a run executes lies on at most 45 pages" {
+    local log=$BATS_TEST_TMPDIR/lackey.log pages
+    needs_static_build
+    [[ $HELLO_ORDERED == 1 ]] || skip "lld did not lay out this build's start-up, for the reason that configuring gave"
+    needs valgrind valgrind "the instructions run cannot be traced"
+    ((${#emulator[@]} == 0)) || skip "$HELLO is built for another machine, whose code valgrind cannot run"
+    timeout 120 env -i PATH=/usr/bin:/bin LC_ALL=C \
+        valgrind --tool=lackey --trace-mem=yes --log-file="$log" "$HELLO" >/dev/null ||
+        fail_case "lackey could not trace $HELLO:" "$(cat "$log")"
+    # Each line "I  ADDRESS,SIZE" is an instruction run; a page is 4 KiB.
+    pages=$(sed -n 's/^I  *\([0-9a-f]*\)[0-9a-f]\{3\},.*/\1/p' "$log" | sort -u | wc -l)
+    echo "# pages of code run: $pages" >&3
+    ((pages > 0)) || fail_case "expected lackey to trace the instructions of $HELLO, saw none in:" "$(head "$log")"
+    ((pages <= 45)) ||
+        fail_case "expected the code that $HELLO runs to lie on at most 45 pages, saw $pages;" \
+            "startup/startup.order may be stale: startup/startup-order writes it anew"
+}
