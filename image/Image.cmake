@@ -40,6 +40,9 @@ set(HELLO_IMAGE localhost/${PROJECT_NAME}:${PROJECT_VERSION}-${this_debian})
 set(HELLO_IMAGE_ARCHIVE ${PROJECT_BINARY_DIR}/${HELLO_TARBALL}-oci.tar)
 set(HELLO_IMAGE_LIST localhost/${PROJECT_NAME}:${PROJECT_VERSION}-multiarch)
 
+# The suite of the image (hello_suite, common/Suites.cmake).
+hello_suite(image/image LABELS developer)
+
 find_program(HELLO_PODMAN podman)
 set(HELLO_NO_IMAGE "")
 if(NOT HELLO_LINK STREQUAL static)

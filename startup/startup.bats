@@ -56,30 +56,38 @@ instructions() {
         skip "this toolchain cannot link a static PIE, so a plain configure builds the shared form"
 }
 
+# cached BUILD NAME: the value that the cache of BUILD holds for NAME, or
+# nothing where it holds none.
+cached() {
+    sed -n "s/^$2:[A-Z]*=//p" "$1/CMakeCache.txt"
+}
+
 # Whether lld lays out the start-up depends on the hardening flags, whose
-# control-flow marks it must keep: a flag added makes the check again, which
-# CMake reports as it performs it.
+# control-flow marks it must keep: the decision is cached with what it was
+# decided for, and a flag added makes it again. A value planted in the cache
+# as the decision shows whether the next configure made it again.
 @test "a hardening flag added makes the check of lld again at the next configure" {
-    local copy=$BATS_TEST_TMPDIR/copy configure
+    local build=$BATS_TEST_TMPDIR/build configure decision decided_for
     needs_static_build
     needs ld.lld lld "lld is not checked where it is not installed"
-    mkdir -p "$copy"
-    tar -C "$HELLO_SOURCE_DIR" --exclude=./build --exclude=./.git --exclude='./obj-*' -cf - . | tar -C "$copy" -xf -
-    configure=("$CMAKE" -S "$copy" -B "$copy/build" -G "$HELLO_GENERATOR" -DBUILD_TESTING=OFF
+    configure=("$CMAKE" -S "$HELLO_SOURCE_DIR" -B "$build" -G "$HELLO_GENERATOR" -DBUILD_TESTING=OFF
         -DCMAKE_TOOLCHAIN_FILE="${HELLO_TOOLCHAIN_FILE:-}" -DHELLO_ARCH="${HELLO_ARCH:-}")
-    c_locale "${configure[@]}" >"$out" 2>&1 || fail_case "configuring $copy failed:" "$(cat "$out")"
-    grep -q 'Performing Test HELLO_LLD_RUNS$' "$out" ||
+    "${configure[@]}" >"$out" 2>&1 || fail_case "configuring $build failed:" "$(cat "$out")"
+    [[ -n $(cached "$build" HELLO_LLD_DECIDED_FOR) ]] ||
         skip "configuring does not check lld for this build, for the reason it gave"
-    c_locale "${configure[@]}" >"$out" 2>&1 || fail_case "configuring $copy again failed:" "$(cat "$out")"
-    ! grep 'Performing Test HELLO_LLD_RUNS$' "$out" ||
-        fail_case "expected a configure with nothing changed to keep the decision on lld, saw the check run"
-    sed -i 's/^foreach(flag -fstack-protector-strong /&-fno-common /' "$copy/flags/WarningsAndHardening.cmake"
-    grep -q 'foreach(flag -fstack-protector-strong -fno-common ' "$copy/flags/WarningsAndHardening.cmake" ||
-        fail_case "expected to add -fno-common to the hardening flags' list in the copy, saw the list unchanged"
-    c_locale "${configure[@]}" >"$out" 2>&1 || fail_case "configuring $copy with a flag added failed:" "$(cat "$out")"
-    grep -q 'Performing Test HELLO_LLD_RUNS$' "$out" ||
-        fail_case "expected a configure with -fno-common added to the hardening flags to check lld again, saw:" \
-            "$(cat "$out")"
+    "${configure[@]}" -DHELLO_LLD_ORDERS_STARTUP:INTERNAL=planted >"$out" 2>&1 ||
+        fail_case "configuring $build again failed:" "$(cat "$out")"
+    decision=$(cached "$build" HELLO_LLD_ORDERS_STARTUP)
+    [[ $decision == planted ]] ||
+        fail_case "expected a configure with nothing changed to keep the decision on lld that the cache holds," \
+            "planted, saw it decided again: $decision"
+    "${configure[@]}" -DHELLO_EXTRA_HARDENING=-fno-common >"$out" 2>&1 ||
+        fail_case "configuring $build with a hardening flag added failed:" "$(cat "$out")"
+    decision=$(cached "$build" HELLO_LLD_ORDERS_STARTUP)
+    decided_for=$(cached "$build" HELLO_LLD_DECIDED_FOR)
+    [[ $decision =~ ^(ON|OFF)$ && $decided_for == *-fno-common* ]] ||
+        fail_case "expected a configure with -fno-common added to the hardening flags to decide on lld again," \
+            "for flags with -fno-common, saw the decision $decision, made for: $decided_for"
 }
 
 @test "a static build needs no loader and no shared library" {
