@@ -27,15 +27,6 @@ git bundle create -q "$dist_dir/hello.bundle" HEAD
 chmod a+x "$scratch" "$dist_dir"
 chmod a+r "$dist_dir/hello.bundle"
 
-# end_podman DIR: ends the process that podman keeps for the store in DIR
-# where it runs without root.
-end_podman() {
-    local pause=$1/runtime/libpod/tmp/pause.pid
-    if [[ -s $pause ]]; then
-        kill "$(cat "$pause")" 2>/dev/null || true
-    fi
-}
-
 # The second set's user: nobody, where CI runs as root and podman works for
 # nobody without root; else CI's own. A copy of the store helper serves the
 # probe.
@@ -47,14 +38,14 @@ if ((EUID == 0)); then
     cp image/podman.bash "$dist_dir/two/"
     chown -R nobody:nogroup "$dist_dir/two"
     # shellcheck disable=SC2016 # nobody's shell expands it
-    if (cd "$dist_dir/two" && "${as_other[@]}" bash -c 'source podman_store.bash && use_store "$PWD/probe" && podman info') \
+    if (cd "$dist_dir/two" && "${as_other[@]}" bash -c 'source podman.bash && use_store "$PWD/probe" && podman info') \
         >"$dist_dir/probe.log" 2>&1; then
         other=nobody
     else
         echo "ci: podman does not run for nobody here ($(tail -n 1 "$dist_dir/probe.log")), so the second set is made as root too"
         as_other=()
     fi
-    end_podman "$dist_dir/two/probe"
+    end_stores "$dist_dir/two/probe"
 else
     echo "ci: the second set is made by this user too, as CI runs without root and has no other user"
 fi
@@ -78,7 +69,7 @@ other_set() {
         "set -euo pipefail; umask 002; $(declare -f use_store make_set)"'
         dist_dir=$1 dist_command=$2
         make_set "$3" faketime -f +365d' _ "$dist_dir" "$dist_command" "$dist_dir/two") || status=$?
-    end_podman "$dist_dir/two/store"
+    end_stores "$dist_dir/two/store"
     return "$status"
 }
 

@@ -23,9 +23,6 @@ manifest_command=$(documented_command BUILDING.md 'cmake --build --preset releas
 image=localhost/hello:$version
 image_dir=$scratch/image
 image_copies=("$image_dir/one" "$image_dir/some/where/else")
-# What podman logs on every command where the user has no subordinate IDs
-# or / is not a shared mount: of the machine, not of the image.
-podman_notices='^time="[^"]*" level=(warning|error) msg="(\\"/\\" is not a shared mount|Using rootless single mapping|cannot find UID/GID for user)'
 
 # shellcheck source=image/podman.bash
 source image/podman.bash

@@ -3,7 +3,8 @@
 # SPDX-License-Identifier: MIT
 # What a run costs at start: a plain build is linked statically, so that no
 # loader and no shared runtime run first. Each build is held to two floors
-# linked the same way, in instructions counted by callgrind:
+# linked the same way, in instructions counted by callgrind
+# (startup/count-instructions):
 # - the floor, three bare writes in C: a ratio to it holds the start-up as a
 #   whole, the C library's, the C++ runtime's and the program's;
 # - the streams floor, which makes the standard streams ready and writes the
@@ -31,17 +32,12 @@ needs_counted_build() {
 }
 
 # instructions PROGRAM: how many instructions one run of PROGRAM executes, as
-# callgrind counts them, in a small fixed environment. It runs in a command
-# substitution, where set -e does not hold, so each failure returns.
+# startup/count-instructions counts them for the benchmark too. It runs in a
+# command substitution, where set -e does not hold, so a failure returns.
 instructions() {
-    local log=$BATS_TEST_TMPDIR/callgrind.log count
-    timeout 120 env -i PATH=/usr/bin:/bin LC_ALL=C \
-        valgrind --tool=callgrind --callgrind-out-file=/dev/null "$1" >/dev/null 2>"$log" ||
-        { fail_case "callgrind could not run $1:" "$(cat "$log")"; return 1; }
-    count=$(sed -n 's/.*Collected : \([0-9]*\)$/\1/p' "$log")
-    [[ -n $count ]] ||
-        { fail_case "expected callgrind to report a count for $1, saw:" "$(cat "$log")"; return 1; }
-    echo "$count"
+    local log=$BATS_TEST_TMPDIR/count.log
+    "$BATS_TEST_DIRNAME/count-instructions" "$1" 2>"$log" ||
+        { fail_case "expected startup/count-instructions to count a run of $1, saw:" "$(cat "$log")"; return 1; }
 }
 
 @test "a plain configure chooses the static link" {
