@@ -27,7 +27,11 @@ for codename in "${releases[@]}"; do
 done
 # What the steps use beyond the build's, the tests' and the image's own,
 # which releases/release-chroot installs from debian/control.
-chroot_packages=ca-certificates,clang-tidy,lintian,hyperfine,time
+chroot_packages=ca-certificates,clang-tidy,lintian,time
+# What the benchmark's step needs beyond those, which a release's archive may
+# lack (testing's drops a package while it has a release-critical bug): the
+# step is skipped there, saying so.
+bench_package=hyperfine
 distribution=$(dpkg-parsechangelog -S Distribution)
 
 # make_chroot CODENAME: a chroot of the release, kept for the steps, ready
@@ -147,8 +151,13 @@ if ((EUID == 0)); then
         done
         step "$name: clang-tidy finds nothing in the C++ sources" \
             in_chroot "$codename" clang-tidy -p build/clang --quiet "${sources[@]}"
-        step "$name: benchmark: startup/bench --quick still measures every command (figures not judged)" \
-            in_chroot "$codename" startup/bench --quick
+        what="$name: benchmark: startup/bench --quick still measures every command (figures not judged)"
+        if in_chroot "$codename" apt-cache show "$bench_package" >/dev/null 2>&1; then
+            step "$what" in_chroot "$codename" bash -c "DEBIAN_FRONTEND=noninteractive \
+                apt-get install -y -qq $bench_package >/dev/null && startup/bench --quick"
+        else
+            skipped "$what" "$codename's archive has no $bench_package"
+        fi
     done
     for codename in "$host_codename" "${others[@]}"; do
         name=$codename
