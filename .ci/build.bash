@@ -75,7 +75,7 @@ source_archive() {
 }
 
 sources=(program/main.cpp startup/*.cpp)
-scripts=(.ci/run .ci/*.bash */ci.bash debian/checks/ci.bash targets/cross-without-emulator */*.bats debian/checks/*.bats common/*.bash image/*.bash targets/*.bash debian/tests/installed releases/release-chroot startup/write-startup-order startup/count-instructions dist/make-set)
+scripts=(.ci/run .ci/*.bash */ci.bash debian/checks/ci.bash targets/cross-without-emulator */*.bats debian/checks/*.bats common/*.bash image/*.bash targets/*.bash debian/tests/installed releases/release-chroot releases/releases.bash common/debian-release startup/write-startup-order startup/count-instructions dist/make-set)
 
 step "shellcheck: every shell script is clean" shellcheck -x "${scripts[@]}"
 step "reuse lint: every file states its copyright and license" reuse lint
