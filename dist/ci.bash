@@ -148,6 +148,7 @@ repack() {
 chroot_set() {
     local package packages=() served=() list
     releases/release-chroot --make "$dist_root" bookworm
+    rm -f "$dist_root/etc/apt/sources.list"
     for list in /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources; do
         [[ ! -f $list ]] || cp "$list" "$dist_root/etc/apt/sources.list.d/machine-${list##*/}"
     done
@@ -155,7 +156,7 @@ chroot_set() {
     releases/release-chroot --run "$dist_root" apt-get update -qq
     mkdir -p "$dist_root/root/debs"
     for package in "${packages[@]}"; do
-        if releases/release-chroot --run "$dist_root" apt-cache show "$package" >/dev/null 2>&1; then
+        if releases/release-chroot --run "$dist_root" apt-get install -s -qq "$package" >/dev/null 2>&1; then
             served+=("$package")
         else
             echo "ci: the archive serves no $package, which the bill names: repacked from this machine"
