@@ -141,17 +141,17 @@ repack() {
     rm -rf "$root"
 }
 
-# chroot_set: a fresh chroot of Debian 12, given this machine's apt sources
-# and the first set's bill's packages at their versions (those the archive
+# chroot_set: a fresh chroot of Debian 12, given the Debian archives that
+# this machine's apt takes packages from (its updates and security ones
+# too) and the first set's bill's packages at their versions (those the archive
 # no longer serves repacked from this machine, where the bill was made),
 # makes the set of a clone of the commit with HACKING's command.
 chroot_set() {
-    local package packages=() served=() list
+    local package packages=() served=()
     releases/release-chroot --make "$dist_root" bookworm
-    rm -f "$dist_root/etc/apt/sources.list"
-    for list in /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources; do
-        [[ ! -f $list ]] || cp "$list" "$dist_root/etc/apt/sources.list.d/machine-${list##*/}"
-    done
+    # shellcheck disable=SC2016 # apt fills in the fields
+    apt-get indextargets --format 'deb $(REPO_URI) $(RELEASE) $(COMPONENT)' 'Identifier: Packages' 'Origin: Debian' |
+        sort -u >"$dist_root/etc/apt/sources.list"
     mapfile -t packages < <(billed_packages)
     releases/release-chroot --run "$dist_root" apt-get update -qq
     mkdir -p "$dist_root/root/debs"
