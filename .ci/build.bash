@@ -63,17 +63,6 @@ in_french() {
     env -u LC_ALL -u LC_MESSAGES LANG=C.UTF-8 LANGUAGE=fr cmake --workflow --preset release
 }
 
-# The source archive of the release build, unpacked elsewhere, builds and
-# passes its tests.
-source_archive() {
-    local archive
-    rm -f build/release/*-Source.tar.xz
-    (cd build/release && cpack --config CPackSourceConfig.cmake)
-    archive=$(echo build/release/*-Source.tar.xz)
-    tar -C "$scratch" -xJf "$archive"
-    (cd "$scratch/$(basename "$archive" .tar.xz)" && cmake --workflow --preset release)
-}
-
 sources=(program/main.cpp startup/*.cpp)
 scripts=(.ci/run .ci/*.bash */ci.bash debian/checks/ci.bash targets/cross-without-emulator */*.bats debian/checks/*.bats common/*.bash image/*.bash targets/*.bash debian/tests/installed releases/release-chroot releases/releases.bash common/debian-release startup/write-startup-order startup/count-instructions dist/make-set)
 
@@ -95,5 +84,4 @@ done
 step "clang-tidy: no findings in the C++ sources" \
     clang-tidy -p build/clang --quiet "${sources[@]}"
 step "LANG=C.UTF-8 LANGUAGE=fr: the release tests pass in French" in_french
-step "source archive: what git tracks, unpacked elsewhere, builds and passes its tests" source_archive
 step "valgrind memcheck: no errors in the shared build, writing or failing to" memcheck

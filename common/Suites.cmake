@@ -148,9 +148,8 @@ function(hello_suite_environment out)
         HELLO_GENERATOR=${CMAKE_GENERATOR}
         # the tarball's name, less its suffix (dist/Packaging.cmake)
         HELLO_TARBALL=${HELLO_TARBALL}
-        # the cmake and cpack that configured the build
+        # the cmake that configured the build
         CMAKE=${CMAKE_COMMAND}
-        CPACK=${CMAKE_CPACK_COMMAND}
         # the container image that the image target tags, and its OCI archive
         # (image/Image.cmake); both empty where the build makes none, and then
         # HELLO_NO_IMAGE says why
