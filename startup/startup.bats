@@ -109,7 +109,7 @@ cached() {
 
 # The lines hold the start-up as a whole, with a margin: start-up grown by
 # half (60,000 instructions more before main in the static build, 1,000,000
-# in the shared one) is past them. HACKING.md gives the counts on each
+# in the shared one) is past them. startup/README.md gives the counts on each
 # release.
 @test "a run takes at most 4 times the floor's instructions when static, 21 times when shared" {
     local hello floor ratio most_percent
@@ -129,7 +129,7 @@ cached() {
 # The program's own work, beyond the streams floor; the shared build's
 # includes binding the runtime's functions that hello calls and the floor
 # does not. Grown by 10,000 instructions (a std::string or a locale built on
-# each call, say), it is past the margin. HACKING.md gives the counts on
+# each call, say), it is past the margin. startup/README.md gives the counts on
 # each release.
 @test "a run takes at most 7,000 instructions beyond the streams floor when static, 19,000 when shared" {
     local hello floor own margin
