@@ -44,3 +44,10 @@ add_custom_target(dist
     COMMENT "Making the release set in ${HELLO_DIST}"
     USES_TERMINAL
     VERBATIM)
+# The corresponding sources of the libraries linked in, added to that set
+# (dist/add-sources).
+add_custom_target(dist-sources
+    COMMAND ${PROJECT_SOURCE_DIR}/dist/add-sources ${HELLO_DIST}
+    COMMENT "Adding to ${HELLO_DIST} the sources of the libraries linked into hello"
+    USES_TERMINAL
+    VERBATIM)
