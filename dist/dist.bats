@@ -292,28 +292,35 @@ needs_link_trace() {
 }
 
 @test "a copy of the bill without one of the packages linked into hello fails that check" {
-    local package copy missing
+    local package copy missing packages
     needs_link_trace
+    packages=$(relinked_packages)
+    [[ $packages == *libgcc-* ]] || fail_case "expected libgcc among the packages linked in, saw:" "$packages"
     # Each package in turn, libgcc's among them.
     while read -r package; do
         copy=$(without "$package")
         missing=$(bill_lacks "$copy" "$HELLO_TARBALL.tar.gz" "$package")
         [[ $missing == "$package" ]] ||
             fail_case "expected the check to find $package missing from a bill without it, saw: '$missing'"
-    done < <(relinked_packages)
+    done <<<"$packages"
 }
 
 @test "the bill names libgcc, the binutils of each tarball's machine, cmake and ninja, each once with its version" {
-    local tarball machine triplet package missing
+    local tarball machine triplet package missing native gcc
     needs jq jq "the bill of materials cannot be read"
+    needs gcc gcc "this machine's triplet cannot be told"
     # shellcheck source=targets/targets.bash
     source "$HELLO_SOURCE_DIR/targets/targets.bash"
+    native=$(gcc -dumpmachine)
+    gcc=$(jq -r '[.packages[].name | capture("^libgcc-(?<n>[0-9]+)-dev$").n][0] // "N"' "$bom")
     for tarball in $(listed | grep '\.tar\.gz$'); do
         machine=${tarball%.tar.gz}
         machine=${machine##*-Linux-}
         target processor "$machine"
         triplet=$target_triplet
-        package=$(jq -r '[.packages[].name | select(test("^libgcc-[0-9]+-dev"))][0] // "libgcc-N-dev"' "$bom")
+        # libgcc of this machine, or of the cross compiler.
+        package=libgcc-$gcc-dev
+        [[ $triplet == "$native" ]] || package+=-$target_debian-cross
         missing=$(bill_lacks "$bom" "$tarball" "$package" "binutils-${triplet//_/-}" cmake ninja-build)
         [[ -z $missing ]] || fail_case "expected the bill to name as building $tarball:" "$missing" "saw them missing"
     done
@@ -437,8 +444,9 @@ assert_previous_whole() {
     needs setsid util-linux "make-set cannot be run in a process group of its own"
     mkfifo "$fifo"
     # Its own process group, which the interrupt goes to, as a terminal's
-    # Ctrl-C does.
-    setsid "$HELLO_SOURCE_DIR/dist/make-set" "$HELLO_BUILD_DIR" "$previous" >"$fifo" 2>&1 &
+    # Ctrl-C does; and SIGINT handled, which a command that a script puts in
+    # the background otherwise ignores.
+    setsid env --default-signal=INT "$HELLO_SOURCE_DIR/dist/make-set" "$HELLO_BUILD_DIR" "$previous" >"$fifo" 2>&1 &
     pid=$!
     exec {said}<"$fifo"
     # Waits for the first build, which begins once the work folder is made
