@@ -8,7 +8,8 @@
 #
 # Uses HELLO_LINK (StaticLink.cmake).
 # Defines, where hello links static, HELLO_LINKED_DIR: a folder of NOTICE and
-# LICENSES/, the texts of the libraries' licenses; HELLO_LINKED_LICENSES, the
+# LICENSES/, the texts of the libraries' licenses as their Debian packages
+# give them (hello_license_text); HELLO_LINKED_LICENSES, the
 # SPDX expression of the program's file as a whole; HELLO_LINKED_PACKAGES,
 # the Debian packages that hold the libraries; HELLO_LINKED_SOURCES, the
 # source packages they were built from, each SOURCE=VERSION. Each is empty
@@ -29,6 +30,32 @@ set(rows
     "libstdc++.a|the GNU C++ Library, libstdc++, of GCC|gcc-[0-9]+|GPL-3.0-or-later WITH GCC-exception-3.1"
     "libgcc.a|GCC's low-level runtime library, libgcc|gcc-[0-9]+|GPL-3.0-or-later WITH GCC-exception-3.1"
     "libgcc_eh.a|GCC's exception-handling library, libgcc_eh|gcc-[0-9]+|GPL-3.0-or-later WITH GCC-exception-3.1")
+
+# hello_license_text LICENSE PACKAGE FILE: writes in FILE the text of
+# LICENSE as the Debian package PACKAGE of the library gives it: the GNU
+# licenses are those that its copyright file names in base-files' common
+# licenses, GCC's exception the part of its copyright file that states it.
+function(hello_license_text license package file)
+    set(common_LGPL-2.1-or-later LGPL-2.1)
+    set(common_GPL-3.0-or-later GPL-3)
+    if(common_${license})
+        file(COPY_FILE /usr/share/common-licenses/${common_${license}} ${file})
+    elseif(license STREQUAL GCC-exception-3.1)
+        file(READ /usr/share/doc/${package}/copyright copyright)
+        string(FIND "${copyright}" "GCC RUNTIME LIBRARY EXCEPTION" begin)
+        set(last "requirements of the license of GCC.\n")
+        string(FIND "${copyright}" "${last}" end)
+        if(begin EQUAL -1 OR end LESS begin)
+            message(FATAL_ERROR "hello: /usr/share/doc/${package}/copyright does not state GCC's runtime library exception")
+        endif()
+        string(LENGTH "${last}" length)
+        math(EXPR length "${end} + ${length} - ${begin}")
+        string(SUBSTRING "${copyright}" ${begin} ${length} text)
+        file(WRITE ${file} "${text}")
+    else()
+        message(FATAL_ERROR "hello: dist/Linked.cmake knows no text of ${license}")
+    endif()
+endfunction()
 
 find_program(HELLO_DPKG_QUERY dpkg-query)
 set(linked ${PROJECT_BINARY_DIR}/linked)
@@ -91,7 +118,7 @@ foreach(row IN LISTS rows)
     endif()
     string(REPLACE " WITH " ";" texts "${license}")
     foreach(text IN LISTS texts)
-        file(COPY_FILE ${PROJECT_SOURCE_DIR}/LICENSES/${text}.txt ${linked}/LICENSES/${text}.txt)
+        hello_license_text(${text} "${package}" ${linked}/LICENSES/${text}.txt)
     endforeach()
     list(APPEND licenses "${license}")
 endforeach()
@@ -100,14 +127,11 @@ list(REMOVE_DUPLICATES HELLO_LINKED_PACKAGES)
 list(REMOVE_DUPLICATES HELLO_LINKED_SOURCES)
 list(JOIN licenses " AND " HELLO_LINKED_LICENSES)
 
-# The notice, less the lines of its own header; its expression of the whole
-# must be the one of the libraries above.
+# The notice, less the lines of its own header. Its SPDX line is spelt in
+# pieces, so that it is not taken for the template's own.
 file(READ ${CMAKE_CURRENT_LIST_DIR}/NOTICE.in template)
 string(REGEX REPLACE "^(#[^\n]*\n)+" "" template "${template}")
-string(FIND "${template}" "SPDX-License-Identifier: ${HELLO_LINKED_LICENSES}\n" at)
-if(at EQUAL -1)
-    message(FATAL_ERROR "hello: ${CMAKE_CURRENT_LIST_DIR}/NOTICE.in gives another SPDX expression than ${HELLO_LINKED_LICENSES}")
-endif()
+set(HELLO_LINKED_TAG SPDX-License-Identifier)
 set(HELLO_LINKED_LINES "${lines}")
 set(HELLO_LINKED_EXAMPLE "${example}")
 file(CONFIGURE OUTPUT ${linked}/NOTICE CONTENT "${template}" @ONLY)

@@ -324,7 +324,10 @@ needs_link_trace() {
         missing=$(bill_lacks "$bom" "$tarball" "$package" "binutils-${triplet//_/-}" cmake ninja-build)
         [[ -z $missing ]] || fail_case "expected the bill to name as building $tarball:" "$missing" "saw them missing"
     done
-    missing=$(jq -r '.packages | group_by(.name + " " + (.externalRefs[0].referenceLocator // "" | sub(".*arch="; ""))) |
+    # A binary package once for each architecture; a source package once
+    # for each version.
+    missing=$(jq -r '.packages | group_by(.externalRefs[0].referenceLocator // "" |
+        if endswith("?arch=source") then . else sub("@[^?]*"; "") end) |
         map(select(length > 1 or (.[0].versionInfo // "") == ""))[] | .[0].name' "$bom")
     [[ -z $missing ]] || fail_case "expected each package once, with its version, saw twice or without a version:" "$missing"
 }
@@ -347,7 +350,7 @@ archive_files() {
 }
 
 @test "each tarball and image holds the notice and the license texts of what hello links in, which the bill concludes" {
-    local archive folder license expression notice source version
+    local archive folder license expression notice source version file
     local -a licenses
     needs jq jq "the bill of materials cannot be read"
     for archive in $(listed | grep -e '-Linux-.*\.tar'); do
@@ -359,9 +362,15 @@ archive_files() {
         assert_bytes "the license" "$folder/LICENSE" "$HELLO_SOURCE_DIR/LICENSES/MIT.txt" "$archive"
         read -ra licenses <<<"$(sed 's/ AND / /g; s/ WITH / /g; s/[()]//g' <<<"${expression#MIT AND }")"
         for license in "${licenses[@]}"; do
-            assert_bytes "the text of $license" "$folder/LICENSES/$license.txt" \
-                "$HELLO_SOURCE_DIR/LICENSES/$license.txt" "$archive"
+            [[ -s $folder/LICENSES/$license.txt ]] ||
+                fail_case "expected $archive to hold the text of $license, LICENSES/$license.txt, saw:" "$(ls -R "$folder")"
         done
+        # This build's own, as it wrote them.
+        if [[ $archive == "$HELLO_TARBALL"?(-oci).tar* && -n ${HELLO_LINKED_DIR:-} ]]; then
+            while read -r file; do
+                assert_bytes "$file" "$folder/$file" "$HELLO_LINKED_DIR/$file" "$archive"
+            done < <(cd "$HELLO_LINKED_DIR" && find . -type f -printf '%P\n')
+        fi
         notice=$folder/NOTICE
         [[ -f $notice ]] || fail_case "expected $archive to hold a NOTICE, saw none"
         grep -qxF "SPDX-License-Identifier: $expression" "$notice" ||
