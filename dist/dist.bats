@@ -94,7 +94,7 @@ listed() {
         fail_case "expected the bill of materials to give the checksums of SHA256SUMS:" "$expected" "saw:" "$checksums"
     # Each tarball built with a compiler, C and C++ libraries and a linker,
     # named by Debian package and version.
-    for archive in $(listed | grep '\.tar\.gz$'); do
+    for archive in $(listed | grep -e '^hello-[^/]*-Linux-[^/]*\.tar\.gz$'); do
         tools=$(jq -r --arg name "./$archive" '. as $bom | (.files[] | select(.fileName == $name) | .SPDXID) as $file |
             .relationships[] | select(.relationshipType == "BUILD_TOOL_OF" and .relatedSpdxElement == $file) |
             .spdxElementId as $id | .comment + ": " +
@@ -132,7 +132,7 @@ follow_readme() {
     user_keyring=$keyring/user
     mkdir -m 0700 "$keyring/releaser" "$user_keyring"
     mkdir "$folder"
-    cp "$HELLO_DIST"/* "$folder/"
+    cp -R "$HELLO_DIST"/. "$folder/"
     rm -f "$folder/SHA256SUMS.asc"
     GNUPGHOME=$keyring/releaser gpg --batch --passphrase '' --quick-generate-key 'hello tests <tests@example.org>' \
         future-default sign never >"$out" 2>&1 || fail_case "gpg could not make a throwaway key:" "$(cat "$out")"
@@ -313,7 +313,7 @@ needs_link_trace() {
     source "$HELLO_SOURCE_DIR/targets/targets.bash"
     native=$(gcc -dumpmachine)
     gcc=$(jq -r '[.packages[].name | capture("^libgcc-(?<n>[0-9]+)-dev$").n][0] // "N"' "$bom")
-    for tarball in $(listed | grep '\.tar\.gz$'); do
+    for tarball in $(listed | grep -e '^hello-[^/]*-Linux-[^/]*\.tar\.gz$'); do
         machine=${tarball%.tar.gz}
         machine=${machine##*-Linux-}
         target processor "$machine"
@@ -353,7 +353,7 @@ archive_files() {
     local archive folder license expression notice source version file
     local -a licenses
     needs jq jq "the bill of materials cannot be read"
-    for archive in $(listed | grep -e '-Linux-.*\.tar'); do
+    for archive in $(listed | grep -e '^hello-[^/]*-Linux-[^/]*\.tar'); do
         folder=$BATS_TEST_TMPDIR/${archive%%.tar*}
         archive_files "$HELLO_DIST/$archive" "$folder"
         expression=$(jq -r --arg name "./$archive" '.files[] | select(.fileName == $name) | .licenseConcluded' "$bom")
