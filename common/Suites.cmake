@@ -87,6 +87,9 @@ set(suite_environment
     # hello, which its image and tarball carry (dist/Linked.cmake); empty
     # where it links shared
     HELLO_LINKED_DIR=${HELLO_LINKED_DIR}
+    # the SPDX expression of the program's file as a whole: MIT, and the
+    # licenses of what it links in (dist/Linked.cmake)
+    HELLO_LINKED_LICENSES=${HELLO_LINKED_LICENSES}
     # the folder of the release set that the dist suite checks: where the
     # target dist makes it, unless configured to name another
     # (dist/Dist.cmake)

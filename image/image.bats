@@ -180,7 +180,7 @@ arguments=("" "--help" "--version some words" "-x --help")
     for case in "os linux" "architecture $arch" "created $created" 'config.Entrypoint ["/hello"]' \
         "config.Labels.\"org.opencontainers.image.title\" hello" \
         "config.Labels.\"org.opencontainers.image.version\" $HELLO_VERSION" \
-        "config.Labels.\"org.opencontainers.image.licenses\" MIT" \
+        "config.Labels.\"org.opencontainers.image.licenses\" $HELLO_LINKED_LICENSES" \
         "config.Labels.\"org.opencontainers.image.created\" $created"; do
         key=${case%% *} expected=${case#* }
         seen=$(jq -c -r ".$key" "$config")
