@@ -478,6 +478,7 @@ assert_previous_whole() {
     done
     exec {said}<&-
     wait "$pid" || status=$?
-    ((status != 0)) || fail_case "expected make-set to fail on the interrupt, saw it succeed:" "$(cat "$out")"
+    # 128 + SIGINT's 2, as its trap of the interrupt exits.
+    ((status == 130)) || fail_case "expected make-set to exit with status 130 on the interrupt, saw $status:" "$(cat "$out")"
     assert_previous_whole
 }
