@@ -158,6 +158,13 @@ function(hello_suite_environment out)
         HELLO_NO_IMAGE=${HELLO_NO_IMAGE}
         # the manifest list that the manifest target joins (image/Image.cmake)
         HELLO_IMAGE_LIST=${HELLO_IMAGE_LIST}
+        # the notice and license texts of the libraries linked into the static
+        # hello, which its image and tarball carry (dist/Linked.cmake); empty
+        # where it links shared
+        HELLO_LINKED_DIR=${HELLO_LINKED_DIR}
+        # the SPDX expression of the program's file as a whole: MIT, and the
+        # licenses of what it links in (dist/Linked.cmake)
+        HELLO_LINKED_LICENSES=${HELLO_LINKED_LICENSES}
         # the folder of the release set that the dist suite checks: where the
         # target dist makes it, unless configured to name another
         # (dist/Dist.cmake)

@@ -6,8 +6,9 @@
 # script reads of each preset's build that it makes: a line "NAME VALUE"
 # each, NAME one of the words below.
 #
-# Uses HELLO_TARBALL (Packaging.cmake), HELLO_RELEASE_EPOCH
-# (ReleaseDate.cmake), HELLO_LLD and HELLO_ORDERED (StaticLink.cmake), and
+# Uses HELLO_TARBALL (Packaging.cmake), HELLO_LINKED_DIR,
+# HELLO_LINKED_LICENSES, HELLO_LINKED_PACKAGES and HELLO_LINKED_SOURCES
+# (Linked.cmake), HELLO_RELEASE_EPOCH (ReleaseDate.cmake), HELLO_LLD and HELLO_ORDERED (StaticLink.cmake), and
 # HELLO_IMAGE_ARCHIVE and HELLO_IMAGE_LIST (Image.cmake).
 # Defines HELLO_DIST, the set's folder, which a build of another preset may
 # name to check its part of a set that the release build made.
@@ -19,6 +20,8 @@ if(HELLO_ORDERED)
 else()
     set(linker ${CMAKE_LINKER})
 endif()
+list(JOIN HELLO_LINKED_PACKAGES " " linked_packages)
+list(JOIN HELLO_LINKED_SOURCES " " linked_sources)
 file(CONFIGURE OUTPUT dist.facts CONTENT "\
 version ${PROJECT_VERSION}
 source ${PROJECT_SOURCE_DIR}
@@ -28,6 +31,10 @@ image_archive ${HELLO_IMAGE_ARCHIVE}
 image_list ${HELLO_IMAGE_LIST}
 compiler ${CMAKE_CXX_COMPILER}
 linker ${linker}
+linked_dir ${HELLO_LINKED_DIR}
+linked_licenses ${HELLO_LINKED_LICENSES}
+linked_packages ${linked_packages}
+linked_sources ${linked_sources}
 ")
 
 set(HELLO_DIST ${PROJECT_BINARY_DIR}/dist CACHE PATH
@@ -35,6 +42,13 @@ set(HELLO_DIST ${PROJECT_BINARY_DIR}/dist CACHE PATH
 add_custom_target(dist
     COMMAND ${PROJECT_SOURCE_DIR}/dist/make-set ${PROJECT_BINARY_DIR} ${HELLO_DIST}
     COMMENT "Making the release set in ${HELLO_DIST}"
+    USES_TERMINAL
+    VERBATIM)
+# The corresponding sources of the libraries linked in, added to that set
+# (dist/add-sources).
+add_custom_target(dist-sources
+    COMMAND ${PROJECT_SOURCE_DIR}/dist/add-sources ${HELLO_DIST}
+    COMMENT "Adding to ${HELLO_DIST} the sources of the libraries linked into hello"
     USES_TERMINAL
     VERBATIM)
 

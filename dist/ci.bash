@@ -6,13 +6,17 @@
 # end_stores (image/podman.bash). HACKING's command makes the set of
 # the commit in two clones of it: the second by another user where CI runs
 # as root (nobody, whose podman runs without root), with another umask, time
-# zone and locale and a clock a year ahead; where CI runs as root, a third
-# in a fresh chroot of Debian 12 (releases/release-chroot) that holds the
-# packages that the first set's bill names at their versions; and a fourth
-# from the first set's source archive, unpacked, with no git. All must give
-# one SHA256SUMS. The first clone's set is then checked as a user would, by
-# the dist suite in the build of each preset of targets/table, and its
-# source archive builds and passes its tests with no git.
+# zone and locale, a hostile ~/.gitconfig and a clock a year ahead; where CI
+# runs as root, a third in a fresh chroot of Debian 12
+# (releases/release-chroot) that holds the packages that the first set's
+# bill names at their versions; and a fourth from the first set's source
+# archive, unpacked, with no git. All must give one SHA256SUMS. A set made
+# again keeps its signature where its SHA256SUMS is the same, and leaves
+# none where it is not; dist-sources --check finds each source package that
+# the bill names served or not. The first clone's set is then checked as a
+# user would, by the dist suite in the build of each preset of
+# targets/table, and its source archive builds and passes its tests with no
+# git.
 # shellcheck shell=bash
 
 : "${scratch:?set by .ci/steps.bash}" "${version:?set by .ci/steps.bash}" "${test_command:?set by .ci/build.bash}"
@@ -55,20 +59,28 @@ fi
 
 # make_set FOLDER [RUNNER...]: clones the commit in FOLDER/hello and makes
 # its set there with HACKING's command, run by RUNNER, podman keeping the
-# images in FOLDER/store.
+# images in FOLDER/store. Where hostile_gitconfig is set, the releaser's
+# ~/.gitconfig then asks for CRLF line ends, a tar umask that takes every
+# read right away, and another default branch.
 make_set() {
     local folder=$1
     shift
     git clone -q "$dist_dir/hello.bundle" "$folder/hello"
+    if [[ -n ${hostile_gitconfig:-} ]]; then
+        printf '[core]\n\tautocrlf = true\n\teol = crlf\n[tar]\n\tumask = 0077\n[init]\n\tdefaultBranch = trunk\n' \
+            >"$HOME/.gitconfig"
+    fi
     (cd "$folder/hello" && use_store "$folder/store" && "$@" bash -c "$dist_command")
 }
 
 # The second set, by the other user, with umask 002, the time zone of Nepal
-# (+05:45), another locale, and a clock a year ahead for the command.
+# (+05:45), another locale, a hostile ~/.gitconfig, and a clock a year ahead
+# for the command.
 other_set() {
     local status=0
     # shellcheck disable=SC2016 # the inner shell expands them
-    (cd "$dist_dir/two" && "${as_other[@]}" env TZ=Asia/Kathmandu LC_ALL=C.UTF-8 bash -c \
+    (cd "$dist_dir/two" && "${as_other[@]}" env TZ=Asia/Kathmandu LC_ALL=C.UTF-8 HOME="$dist_dir/two/home" \
+        hostile_gitconfig=yes bash -c \
         "set -euo pipefail; umask 002; $(declare -f use_store make_set)"'
         dist_dir=$1 dist_command=$2
         make_set "$3" faketime -f +365d' _ "$dist_dir" "$dist_command" "$dist_dir/two") || status=$?
@@ -199,6 +211,55 @@ source_archive_tests() {
     GIT_CEILING_DIRECTORIES=$unpacked bash -c "$test_command"
 }
 
+# remake FOLDER OUT: makes the first clone's set again in OUT with
+# dist/make-set, podman keeping the images in FOLDER/store.
+remake() {
+    (cd "$dist_dir/one/hello" && use_store "$1/store" && dist/make-set build/release "$2") >"$1/remake.log" 2>&1 ||
+        { tail -n 20 "$1/remake.log"; return 1; }
+}
+
+# A throwaway key signs the first set's SHA256SUMS, and a copy of the set
+# whose SHA256SUMS differs; making the set again keeps the signature of the
+# one, and leaves none beside the other.
+rerun_signatures() {
+    local keyring=$dist_dir/keyring other=$dist_dir/other status=0
+    mkdir -p "$other"
+    mkdir -m 0700 "$keyring"
+    cp -R "${dist_sets[0]}" "$other/set"
+    sed -i '1s/^./0/' "$other/set/SHA256SUMS"
+    GNUPGHOME=$keyring gpg --batch --passphrase '' --quick-generate-key 'hello CI <ci@example.org>' \
+        future-default sign never 2>/dev/null
+    GNUPGHOME=$keyring gpg --batch --armor --detach-sign "${dist_sets[0]}/SHA256SUMS"
+    GNUPGHOME=$keyring gpg --batch --armor --detach-sign "$other/set/SHA256SUMS"
+    cp "${dist_sets[0]}/SHA256SUMS" "$dist_dir/SHA256SUMS.first"
+    remake "$dist_dir/one" "${dist_sets[0]}" &
+    remake "$other" "$other/set" || status=$?
+    wait $! || status=$?
+    ((status == 0)) || return "$status"
+    cmp "$dist_dir/SHA256SUMS.first" "${dist_sets[0]}/SHA256SUMS" ||
+        { echo "expected the set made again to have the same SHA256SUMS"; return 1; }
+    GNUPGHOME=$keyring gpg --batch --verify "${dist_sets[0]}/SHA256SUMS.asc" "${dist_sets[0]}/SHA256SUMS" ||
+        { echo "expected the set made again to keep a signature that verifies"; return 1; }
+    [[ ! -e $other/set/SHA256SUMS.asc ]] ||
+        { echo "expected no signature beside a SHA256SUMS other than the one signed, saw $other/set/SHA256SUMS.asc"; return 1; }
+    GNUPGHOME=$keyring gpgconf --kill all || true
+}
+
+# The sources of the libraries linked in, bounded: each source package that
+# the bill names is either served by the archive, its files' URIs
+# answering, or named in one line as not served.
+sources_served() {
+    local said source source_version
+    said=$(dist/add-sources --check "${dist_sets[0]}" 2>&1) || { echo "$said"; return 1; }
+    echo "$said"
+    while read -r source source_version; do
+        grep -qxF -e "hello: dist-sources: the archive serves $source $source_version" \
+            -e "hello: dist-sources: the archive does not serve $source $source_version: https://snapshot.debian.org/package/$source/$source_version/ keeps it" \
+            <<<"$said" || { echo "expected a line on $source $source_version, saw none"; return 1; }
+    done < <(jq -r '.packages[] | select(any(.externalRefs[]?; .referenceLocator | endswith("?arch=source"))) |
+        "\(.name) \(.versionInfo)"' "${dist_sets[0]}/hello-$version.spdx.json")
+}
+
 step "dist: $dist_command makes the set of the commit in a clone" make_set "$dist_dir/one"
 step "dist: and so it does in another, as $other, umask 002, TZ=Asia/Kathmandu, LC_ALL=C.UTF-8, a year ahead" \
     other_set
@@ -214,4 +275,7 @@ step "dist: the first set's source archive, unpacked, makes a set with no git" u
 step "dist: the set made with no git has the first's SHA256SUMS" same_sums "$dist_dir/no-git/hello-$version/build/release/dist"
 step "dist: the set checks as a user would, and holds what each preset of targets/table builds" check_presets
 step "dist: the source archive, unpacked with no git, passes $test_command" source_archive_tests
+step "dist: a set made again keeps the signature of the same SHA256SUMS, and leaves none beside another" \
+    rerun_signatures
+step "dist: dist-sources --check: each source package that the bill names is served, or named as not" sources_served
 end_stores "$dist_dir"

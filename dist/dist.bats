@@ -25,7 +25,9 @@ teardown() {
     # Only the keyring that a case made is removed: a GNUPGHOME that the
     # caller set, a releaser's own, is left alone.
     if [[ -n ${keyring:-} ]]; then
-        GNUPGHOME=$keyring gpgconf --kill all || true
+        for home in "$keyring" "$keyring"/*/; do
+            GNUPGHOME=$home gpgconf --kill all 2>/dev/null || true
+        done
         rm -rf "$keyring"
     fi
     end_stores "$BATS_TEST_TMPDIR"
@@ -138,7 +140,7 @@ make_set_refuses() {
         fail_case "expected the bill of materials to give the checksums of SHA256SUMS:" "$expected" "saw:" "$checksums"
     # Each tarball built with a compiler, C and C++ libraries and a linker,
     # named by Debian package and version.
-    for archive in $(listed | grep '\.tar\.gz$'); do
+    for archive in $(listed | grep -e '^hello-[^/]*-Linux-[^/]*\.tar\.gz$'); do
         tools=$(jq -r --arg name "./$archive" '. as $bom | (.files[] | select(.fileName == $name) | .SPDXID) as $file |
             .relationships[] | select(.relationshipType == "BUILD_TOOL_OF" and .relatedSpdxElement == $file) |
             .spdxElementId as $id | .comment + ": " +
@@ -152,22 +154,67 @@ make_set_refuses() {
         fail_case "expected the bill of materials to declare hello's license MIT, saw:" "$(jq .packages "$bom")"
 }
 
-@test "SHA256SUMS signed with a key verifies with it, and fails on a changed byte" {
+# readme_check: the commands of README.md's check of a download, a line
+# each: the block that imports KEYS.
+readme_check() {
+    awk '/^```sh$/ { block = ""; inside = 1; next }
+        /^```$/ { if (inside && block ~ /gpg --import KEYS/) printf "%s", block; inside = 0; next }
+        inside { block = block $0 "\n" }' "$HELLO_SOURCE_DIR/README.md"
+}
+
+# follow_readme FOLDER: runs README.md's check in FOLDER as a user would,
+# with a keyring of their own, output in $out.
+follow_readme() {
+    local commands
+    commands=$(readme_check)
+    [[ -n $commands ]] || fail_case "expected README.md to show a check that runs gpg --import KEYS, saw none"
+    (cd "$1" && GNUPGHOME=$user_keyring c_locale bash -euo pipefail -c "$commands") >"$out" 2>&1
+}
+
+@test "README's check, with a throwaway key placed in KEYS as HACKING says, passes, and fails on a changed byte" {
+    local folder=$BATS_TEST_TMPDIR/download fingerprint file what
     needs gpg gpg "SHA256SUMS cannot be signed"
     keyring=$(mktemp -d)
-    export GNUPGHOME=$keyring
-    cp "$sums" "$BATS_TEST_TMPDIR/SHA256SUMS"
-    gpg --batch --passphrase '' --quick-generate-key 'hello tests <tests@example.org>' future-default sign never \
-        >"$out" 2>&1 || fail_case "gpg could not make a throwaway key:" "$(cat "$out")"
-    gpg --batch --armor --detach-sign "$BATS_TEST_TMPDIR/SHA256SUMS" >"$out" 2>&1 ||
+    user_keyring=$keyring/user
+    mkdir -m 0700 "$keyring/releaser" "$user_keyring"
+    mkdir "$folder"
+    cp -R "$HELLO_DIST"/. "$folder/"
+    rm -f "$folder/SHA256SUMS.asc"
+    GNUPGHOME=$keyring/releaser gpg --batch --passphrase '' --quick-generate-key 'hello tests <tests@example.org>' \
+        future-default sign never >"$out" 2>&1 || fail_case "gpg could not make a throwaway key:" "$(cat "$out")"
+    fingerprint=$(GNUPGHOME=$keyring/releaser gpg --batch --with-colons --list-keys | awk -F: '$1 == "fpr" { print $10; exit }')
+    # KEYS as the tree has it, the key added as HACKING's release procedure adds it.
+    cp "$HELLO_SOURCE_DIR/KEYS" "$folder/KEYS"
+    GNUPGHOME=$keyring/releaser gpg --armor --export "$fingerprint" >>"$folder/KEYS"
+    GNUPGHOME=$keyring/releaser gpg --batch --armor --detach-sign "$folder/SHA256SUMS" >"$out" 2>&1 ||
         fail_case "gpg could not sign SHA256SUMS:" "$(cat "$out")"
-    c_locale gpg --batch --verify "$BATS_TEST_TMPDIR/SHA256SUMS.asc" "$BATS_TEST_TMPDIR/SHA256SUMS" >"$out" 2>&1 ||
-        fail_case "expected the signature of SHA256SUMS to verify, saw:" "$(cat "$out")"
-    # The first checksum's first digit, changed.
-    sed -i '1s/^./x/' "$BATS_TEST_TMPDIR/SHA256SUMS"
-    ! c_locale gpg --batch --verify "$BATS_TEST_TMPDIR/SHA256SUMS.asc" "$BATS_TEST_TMPDIR/SHA256SUMS" >"$out" 2>&1 ||
-        fail_case "expected the signature to fail on a changed SHA256SUMS, saw it verify:" "$(cat "$out")"
-    grep -q 'BAD signature' "$out" || fail_case "expected gpg to say BAD signature, saw:" "$(cat "$out")"
+    follow_readme "$folder" || fail_case "expected README's check to pass, saw:" "$(cat "$out")"
+    # gpg --fingerprint prints it in groups of four.
+    tr -d ' ' <"$out" | grep -q "$fingerprint" ||
+        fail_case "expected README's check to print the fingerprint $fingerprint to compare, saw:" "$(cat "$out")"
+    grep -q '^gpg: Good signature' "$out" || fail_case "expected gpg to say Good signature, saw:" "$(cat "$out")"
+    # A changed byte, in the checksums that the key signed, then in a file
+    # that they list.
+    for what in SHA256SUMS "$name.tar.xz"; do
+        file=$folder/$what
+        cp "$file" "$file.good"
+        printf 'x' | dd of="$file" bs=1 seek=10 conv=notrunc status=none
+        ! follow_readme "$folder" || fail_case "expected README's check to fail on a changed byte of $what, saw it pass:" "$(cat "$out")"
+        if [[ $what == SHA256SUMS ]]; then
+            grep -q 'BAD signature' "$out" || fail_case "expected gpg to say BAD signature, saw:" "$(cat "$out")"
+        else
+            grep -q "$what: FAILED" "$out" || fail_case "expected sha256sum to say $what: FAILED, saw:" "$(cat "$out")"
+        fi
+        mv "$file.good" "$file"
+    done
+}
+
+@test "KEYS holds the releaser's public key, or says that no release has been signed yet" {
+    local keys=$HELLO_SOURCE_DIR/KEYS
+    [[ -f $keys ]] || fail_case "expected $keys, the releaser's key, saw none"
+    grep -q -- '-----BEGIN PGP PUBLIC KEY BLOCK-----' "$keys" || grep -q 'No release has been signed yet' "$keys" ||
+        fail_case "expected $keys to hold a public key, or to say that no release has been signed yet, saw:" "$(cat "$keys")"
+    ! grep -q -- '-----BEGIN PGP PRIVATE KEY BLOCK-----' "$keys" || fail_case "expected no private key in $keys, saw one"
 }
 
 @test "the set holds this build's hello, stripped, where it links static, and no tarball of it where shared" {
@@ -222,4 +269,262 @@ load_in_own_store() {
     load_in_own_store "$list" "$HELLO_IMAGE_LIST"
     [[ $loaded == "$tagged" ]] ||
         fail_case "expected podman load -i $list to give this machine's image, $tagged, saw $loaded"
+}
+
+# relinked_packages: the Debian packages of every file that the linker puts
+# into this build's hello, as lld's --trace names them when hello is linked
+# again as the build links it, a line each (PACKAGE, less any :ARCH).
+relinked_packages() {
+    local link path found
+    link=$(cd "$HELLO_BUILD_DIR" && ninja -t commands "$hello_command" | tail -n 1)
+    link=${link%&& :}
+    (cd "$HELLO_BUILD_DIR" && bash -c "$link -Wl,--trace -o $(printf '%q' "$BATS_TEST_TMPDIR/relinked")") \
+        >"$BATS_TEST_TMPDIR/trace" 2>&1 || fail_case "linking hello again failed:" "$(cat "$BATS_TEST_TMPDIR/trace")"
+    sed 's/(.*)$//' "$BATS_TEST_TMPDIR/trace" | grep '^/' | c_locale sort -u | while IFS= read -r path; do
+        [[ $path != "$HELLO_BUILD_DIR"/* ]] || continue
+        path=$(realpath -- "$path")
+        found=$(dpkg-query -S "$path" 2>/dev/null || dpkg-query -S "${path#/usr}" 2>/dev/null) ||
+            fail_case "no Debian package holds $path, which is linked into hello"
+        found=${found%%: *}
+        echo "${found%%:*}"
+    done | c_locale sort -u
+}
+
+# bill_lacks BILL FILE PACKAGES...: the PACKAGES that BILL does not name as
+# linked into, or building, the set's FILE, a line each.
+bill_lacks() {
+    local bill=$1 file=$2
+    shift 2
+    jq -r --arg name "./$file" '$ARGS.positional[] as $package | . as $bill |
+        (.files[] | select(.fileName == $name) | .SPDXID) as $file |
+        [$bill.packages[] | select(.name == $package) | .SPDXID] as $ids |
+        select([$bill.relationships[] | select(
+            (.relationshipType == "STATIC_LINK" and .spdxElementId == $file and (.relatedSpdxElement | IN($ids[]))) or
+            (.relationshipType == "BUILD_TOOL_OF" and .relatedSpdxElement == $file and (.spdxElementId | IN($ids[]))))] |
+            length == 0) | $package' --args "$@" <"$bill"
+}
+
+# without PACKAGE: a copy of the bill that does not name PACKAGE, as one
+# made by a method that missed it would be.
+without() {
+    jq --arg package "$1" '([.packages[] | select(.name == $package) | .SPDXID]) as $ids |
+        .packages |= map(select(.name != $package)) |
+        .relationships |= map(select((.spdxElementId | IN($ids[]) | not) and (.relatedSpdxElement | IN($ids[]) | not)))' \
+        "$bom" >"$BATS_TEST_TMPDIR/without-$1.spdx.json"
+    echo "$BATS_TEST_TMPDIR/without-$1.spdx.json"
+}
+
+# needs_link_trace: skips the case where this build's link cannot be run
+# again here, to see what it takes in.
+needs_link_trace() {
+    [[ $HELLO_LINK == static && -f $HELLO_DIST/$HELLO_TARBALL.tar.gz ]] ||
+        skip "the set holds no tarball of this build, which links $HELLO_LINK"
+    [[ $HELLO_GENERATOR == Ninja ]] || skip "the link command is read from ninja, and this build is made by $HELLO_GENERATOR"
+    needs ninja ninja-build "the link command cannot be read"
+    needs dpkg-query dpkg "the files' packages cannot be found"
+    needs jq jq "the bill of materials cannot be read"
+}
+
+@test "the bill names every Debian package whose file the linker puts into this build's hello" {
+    local -a packages
+    local missing
+    needs_link_trace
+    mapfile -t packages < <(relinked_packages)
+    [[ " ${packages[*]} " == *" libc6-dev"* && " ${packages[*]} " == *" libgcc-"* ]] ||
+        fail_case "expected the link to take in the C library and libgcc, saw the packages:" "${packages[@]}"
+    missing=$(bill_lacks "$bom" "$HELLO_TARBALL.tar.gz" "${packages[@]}")
+    [[ -z $missing ]] ||
+        fail_case "expected the bill to name each package linked into $HELLO_TARBALL.tar.gz's hello, saw it lack:" "$missing"
+}
+
+@test "a copy of the bill without one of the packages linked into hello fails that check" {
+    local package copy missing packages
+    needs_link_trace
+    packages=$(relinked_packages)
+    [[ $packages == *libgcc-* ]] || fail_case "expected libgcc among the packages linked in, saw:" "$packages"
+    # Each package in turn, libgcc's among them.
+    while read -r package; do
+        copy=$(without "$package")
+        missing=$(bill_lacks "$copy" "$HELLO_TARBALL.tar.gz" "$package")
+        [[ $missing == "$package" ]] ||
+            fail_case "expected the check to find $package missing from a bill without it, saw: '$missing'"
+    done <<<"$packages"
+}
+
+@test "the bill names libgcc, the binutils of each tarball's machine, cmake and ninja, each once with its version" {
+    local tarball machine triplet package missing native gcc
+    needs jq jq "the bill of materials cannot be read"
+    needs gcc gcc "this machine's triplet cannot be told"
+    # shellcheck source=targets/targets.bash
+    source "$HELLO_SOURCE_DIR/targets/targets.bash"
+    native=$(gcc -dumpmachine)
+    gcc=$(jq -r '[.packages[].name | capture("^libgcc-(?<n>[0-9]+)-dev$").n][0] // "N"' "$bom")
+    for tarball in $(listed | grep -e '^hello-[^/]*-Linux-[^/]*\.tar\.gz$'); do
+        machine=${tarball%.tar.gz}
+        machine=${machine##*-Linux-}
+        target processor "$machine"
+        triplet=$target_triplet
+        # libgcc of this machine, or of the cross compiler.
+        package=libgcc-$gcc-dev
+        [[ $triplet == "$native" ]] || package+=-$target_debian-cross
+        missing=$(bill_lacks "$bom" "$tarball" "$package" "binutils-${triplet//_/-}" cmake ninja-build)
+        [[ -z $missing ]] || fail_case "expected the bill to name as building $tarball:" "$missing" "saw them missing"
+    done
+    # A binary package once for each architecture; a source package once
+    # for each version.
+    missing=$(jq -r '.packages | group_by(.externalRefs[0].referenceLocator // "" |
+        if endswith("?arch=source") then . else sub("@[^?]*"; "") end) |
+        map(select(length > 1 or (.[0].versionInfo // "") == ""))[] | .[0].name' "$bom")
+    [[ -z $missing ]] || fail_case "expected each package once, with its version, saw twice or without a version:" "$missing"
+}
+
+# archive_files ARCHIVE FOLDER: unpacks in FOLDER what ARCHIVE holds of the
+# program's files: a tarball's folder share/doc/hello, or an image's layers.
+archive_files() {
+    local layer
+    mkdir -p "$2"
+    if [[ $1 == *-oci.tar ]]; then
+        mkdir -p "$2.oci"
+        tar -C "$2.oci" -xf "$1"
+        for layer in $(jq -r '.manifests[0].digest' "$2.oci/index.json" | sed 's|:|/|' |
+            xargs -I{} jq -r '.layers[].digest' "$2.oci/blobs/{}" | sed 's|:|/|'); do
+            tar -C "$2" -xzf "$2.oci/blobs/$layer"
+        done
+    else
+        tar -C "$2" --strip-components=4 -xzf "$1" --wildcards '*/share/doc/hello/*'
+    fi
+}
+
+@test "each tarball and image holds the notice and the license texts of what hello links in, which the bill concludes" {
+    local archive folder license expression notice source version file
+    local -a licenses
+    needs jq jq "the bill of materials cannot be read"
+    for archive in $(listed | grep -e '^hello-[^/]*-Linux-[^/]*\.tar'); do
+        folder=$BATS_TEST_TMPDIR/${archive%%.tar*}
+        archive_files "$HELLO_DIST/$archive" "$folder"
+        expression=$(jq -r --arg name "./$archive" '.files[] | select(.fileName == $name) | .licenseConcluded' "$bom")
+        [[ $expression == MIT\ AND\ * ]] ||
+            fail_case "expected the bill to conclude MIT and the libraries' licenses for $archive, saw: $expression"
+        assert_bytes "the license" "$folder/LICENSE" "$HELLO_SOURCE_DIR/LICENSES/MIT.txt" "$archive"
+        read -ra licenses <<<"$(sed 's/ AND / /g; s/ WITH / /g; s/[()]//g' <<<"${expression#MIT AND }")"
+        for license in "${licenses[@]}"; do
+            [[ -s $folder/LICENSES/$license.txt ]] ||
+                fail_case "expected $archive to hold the text of $license, LICENSES/$license.txt, saw:" "$(ls -R "$folder")"
+        done
+        # This build's own, as it wrote them.
+        if [[ $archive == "$HELLO_TARBALL"?(-oci).tar* && -n ${HELLO_LINKED_DIR:-} ]]; then
+            while read -r file; do
+                assert_bytes "$file" "$folder/$file" "$HELLO_LINKED_DIR/$file" "$archive"
+            done < <(cd "$HELLO_LINKED_DIR" && find . -type f -printf '%P\n')
+        fi
+        notice=$folder/NOTICE
+        [[ -f $notice ]] || fail_case "expected $archive to hold a NOTICE, saw none"
+        grep -qxF "SPDX-License-Identifier: $expression" "$notice" ||
+            fail_case "expected the NOTICE of $archive to give the bill's $expression, saw:" "$(cat "$notice")"
+        grep -q 'snapshot\.debian\.org' "$notice" ||
+            fail_case "expected the NOTICE of $archive to say where Debian keeps every source, saw:" "$(cat "$notice")"
+        # Each source package that the bill says the libraries came from.
+        while read -r source version; do
+            grep -qF "source package $source $version" "$notice" ||
+                fail_case "expected the NOTICE of $archive to name the source package $source $version, saw:" "$(cat "$notice")"
+        done < <(jq -r --arg name "./$archive" '. as $bill | (.files[] | select(.fileName == $name) | .SPDXID) as $file |
+            .relationships[] | select(.spdxElementId == $file and .relationshipType == "GENERATED_FROM") |
+            .relatedSpdxElement as $id | $bill.packages[] | select(.SPDXID == $id and .name != "hello") |
+            "\(.name) \(.versionInfo)"' "$bom")
+    done
+}
+
+@test "the bill's namespace is a URN of the set's checksums, under no domain" {
+    local namespace
+    needs jq jq "the bill of materials cannot be read"
+    namespace=$(jq -r .documentNamespace "$bom")
+    [[ $namespace =~ ^urn:uuid:[0-9a-f]{8}-[0-9a-f]{4}-8[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$ ]] ||
+        fail_case "expected the namespace to be a URN of a UUID of the checksums, saw: $namespace"
+}
+
+# needs_remake: skips the case where make-set cannot make the set again from
+# this build: its sources must be a clean git work tree.
+needs_remake() {
+    needs git git "the set is made of a commit"
+    git -C "$HELLO_SOURCE_DIR" rev-parse --is-inside-work-tree >/dev/null 2>&1 ||
+        skip "$HELLO_SOURCE_DIR is not a git work tree, and the set is made of a commit"
+    git -C "$HELLO_SOURCE_DIR" diff-index --quiet HEAD -- 2>/dev/null ||
+        skip "$HELLO_SOURCE_DIR has changes that are not committed, and make-set refuses it"
+    previous=$BATS_TEST_TMPDIR/previous
+    cp -R "$HELLO_DIST" "$previous"
+    contents "$previous" >"$BATS_TEST_TMPDIR/before"
+}
+
+# contents FOLDER: the checksum of each file in FOLDER, a line each.
+contents() {
+    (cd "$1" && find . -type f -print0 | c_locale sort -z | xargs -0 sha256sum)
+}
+
+# assert_previous_whole: the set that was in place is there as it was, and
+# no work folder is left.
+assert_previous_whole() {
+    local now
+    now=$(contents "$previous")
+    [[ $now == "$(cat "$BATS_TEST_TMPDIR/before")" ]] ||
+        fail_case "expected the previous set left whole:" "$(cat "$BATS_TEST_TMPDIR/before")" "saw:" "$now"
+    [[ ! -e $previous.work ]] || fail_case "expected no work folder left, saw:" "$(ls -la "$previous.work")"
+}
+
+@test "with an emulator missing from PATH, make-set says so in one line and leaves the previous set whole" {
+    local emulator bin=$BATS_TEST_TMPDIR/bin folder tool status=0
+    needs_remake
+    # shellcheck source=targets/targets.bash
+    source "$HELLO_SOURCE_DIR/targets/targets.bash"
+    emulator=$(for preset in $(targets_static_here); do target preset "$preset"; echo "$target_emulator"; done |
+        grep -v '^-$' | head -n 1) || true
+    [[ -n $emulator ]] || skip "no architecture that links static here needs an emulator"
+    # Every command of PATH but qemu-user's.
+    mkdir "$bin"
+    IFS=: read -ra folders <<<"$PATH"
+    for folder in "${folders[@]}"; do
+        for tool in "$folder"/*; do
+            [[ -x $tool && ! -e $bin/${tool##*/} && ${tool##*/} != qemu-* ]] && ln -s "$tool" "$bin/${tool##*/}"
+        done
+    done
+    PATH=$bin c_locale "$HELLO_SOURCE_DIR/dist/make-set" "$HELLO_BUILD_DIR" "$previous" >"$out" 2>"$err" || status=$?
+    assert_status 1 "$status" make-set with no "$emulator"
+    [[ $(cat "$err") == "hello: dist: $emulator is missing: install the Debian package qemu-user" ]] ||
+        fail_case "expected one line naming $emulator and qemu-user, saw:" "$(cat "$err")"
+    assert_previous_whole
+}
+
+@test "an interrupt once make-set has begun leaves the previous set whole and no work folder" {
+    local fifo=$BATS_TEST_TMPDIR/said line pid status=0 begun=""
+    needs_remake
+    needs setsid util-linux "make-set cannot be run in a process group of its own"
+    mkfifo "$fifo"
+    # Its own process group, which the interrupt goes to, as a terminal's
+    # Ctrl-C does; and SIGINT handled, which a command that a script puts in
+    # the background otherwise ignores.
+    setsid env --default-signal=INT "$HELLO_SOURCE_DIR/dist/make-set" "$HELLO_BUILD_DIR" "$previous" >"$fifo" 2>&1 &
+    pid=$!
+    exec {said}<"$fifo"
+    # Waits for the first build, which begins once the work folder is made
+    # and the source archive is in it, for two minutes at most.
+    while IFS= read -r -t 120 line <&"$said"; do
+        echo "$line" >>"$out"
+        if [[ $line == "hello: dist: building the "* ]]; then
+            begun=yes
+            break
+        fi
+    done
+    [[ -n $begun && -d $previous.work ]] || {
+        kill -KILL -- "-$pid" 2>/dev/null || true
+        fail_case "expected make-set to begin a build in $previous.work, saw:" "$(cat "$out")"
+    }
+    kill -INT -- "-$pid"
+    # Its output ends when every process of the group has ended.
+    while IFS= read -r -t 120 line <&"$said"; do
+        echo "$line" >>"$out"
+    done
+    exec {said}<&-
+    wait "$pid" || status=$?
+    # 128 + SIGINT's 2, as its trap of the interrupt exits.
+    ((status == 130)) || fail_case "expected make-set to exit with status 130 on the interrupt, saw $status:" "$(cat "$out")"
+    assert_previous_whole
 }

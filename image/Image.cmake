@@ -1,6 +1,7 @@
 # SPDX-FileCopyrightText: 2026 the hello developers
 # SPDX-License-Identifier: MIT
-# The container image: the stripped static hello and its license, FROM
+# The container image: the stripped static hello and its license, with the
+# notice and the licenses of the libraries it links in (Linked.cmake), FROM
 # scratch (see Containerfile), built by podman. The target image tags it
 # localhost/hello:VERSION-ARCH (and localhost/hello:VERSION where it is built
 # for this machine) and saves it beside the tarball as
@@ -10,7 +11,7 @@
 # Every time in the image is the release's, so that the same sources give
 # the same image wherever and whenever they are built.
 #
-# Uses HELLO_TARBALL (Packaging.cmake), HELLO_RELEASE_EPOCH and
+# Uses HELLO_TARBALL (Packaging.cmake), HELLO_LINKED_DIR (Linked.cmake), HELLO_RELEASE_EPOCH and
 # HELLO_RELEASE_TIME (ReleaseDate.cmake), HELLO_LINK (StaticLink.cmake) and
 # the table of targets (Targets.cmake).
 # Defines, for the tests, HELLO_IMAGE, HELLO_IMAGE_ARCHIVE, HELLO_PODMAN and
@@ -87,10 +88,12 @@ add_custom_target(image
     COMMAND ${CMAKE_COMMAND} -E make_directory ${context}
     COMMAND ${CMAKE_STRIP} -o ${context}/hello $<TARGET_FILE:hello>
     COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/LICENSES/MIT.txt ${context}/LICENSE
+    COMMAND ${CMAKE_COMMAND} -E copy_directory ${HELLO_LINKED_DIR} ${context}
     COMMAND ${CMAKE_COMMAND} -E env --unset=SOURCE_DATE_EPOCH ${HELLO_PODMAN} build --quiet --layers=false --identity-label=false --omit-history
         --platform ${this_image} --timestamp ${HELLO_RELEASE_EPOCH}
         --build-arg VERSION=${PROJECT_VERSION} --build-arg DESCRIPTION=${PROJECT_DESCRIPTION}
-        --build-arg CREATED=${HELLO_RELEASE_TIME} ${tags} --file ${CMAKE_CURRENT_LIST_DIR}/Containerfile ${context}
+        --build-arg CREATED=${HELLO_RELEASE_TIME} "--build-arg=LICENSES=${HELLO_LINKED_LICENSES}"
+        ${tags} --file ${CMAKE_CURRENT_LIST_DIR}/Containerfile ${context}
     COMMAND ${CMAKE_COMMAND} -E rm -f ${HELLO_IMAGE_ARCHIVE}
     COMMAND ${HELLO_PODMAN} save --quiet --format oci-archive --output ${HELLO_IMAGE_ARCHIVE} ${HELLO_IMAGE}
     COMMAND ${CMAKE_COMMAND} -E echo "hello: built ${names}, saved as ${HELLO_IMAGE_ARCHIVE}"

@@ -138,15 +138,22 @@ arguments=("" "--help" "--version some words" "-x --help")
         fail_case "expected the reason to be that the $HELLO_LINK build is not static, saw: $said"
 }
 
-@test "the image holds the stripped hello and the license alone, timed by debian/changelog, near hello's size" {
-    local layer listing expected time size stripped
+@test "the image holds the stripped hello, the license, and the notice and licenses of what it links in alone, timed by debian/changelog, near hello's size" {
+    local layer listing expected time size stripped file
     needs_image
     unpack
     time=$(changelog_time '%F %T')
     listing=$(for layer in "${layers[@]}"; do
         TZ=UTC0 c_locale tar --numeric-owner --full-time -tvzf "$layer"
     done | awk '{ print $1, $2, $4, $5, $6 }' | c_locale sort -k 5)
-    expected="-rw-r--r-- 0/0 $time LICENSE"$'\n'"-rwxr-xr-x 0/0 $time hello"
+    # The notice and license texts, as the build wrote them.
+    expected=$({
+        echo "-rw-r--r-- 0/0 $time LICENSE"
+        (cd "$HELLO_LINKED_DIR" && find . -mindepth 1 -printf '%y %P\n') | while read -r type file; do
+            if [[ $type == d ]]; then echo "drwxr-xr-x 0/0 $time $file/"; else echo "-rw-r--r-- 0/0 $time $file"; fi
+        done
+        echo "-rwxr-xr-x 0/0 $time hello"
+    } | c_locale sort -k 5)
     [[ $listing == "$expected" ]] ||
         fail_case "expected the image's layers to hold (mode, owner, time, name):" "$expected" "saw:" "$listing"
     for layer in "${layers[@]}"; do
@@ -155,6 +162,9 @@ arguments=("" "--help" "--version some words" "-x --help")
     "$HELLO_STRIP" -o "$BATS_TEST_TMPDIR/stripped" "$HELLO"
     assert_bytes "the image's hello" "$BATS_TEST_TMPDIR/hello" "$BATS_TEST_TMPDIR/stripped" "the image"
     assert_bytes "the image's license" "$BATS_TEST_TMPDIR/LICENSE" "$HELLO_SOURCE_DIR/LICENSES/MIT.txt" "the image"
+    while read -r file; do
+        assert_bytes "the image's $file" "$BATS_TEST_TMPDIR/$file" "$HELLO_LINKED_DIR/$file" "the image"
+    done < <(cd "$HELLO_LINKED_DIR" && find . -type f -printf '%P\n')
     size=$("$HELLO_PODMAN" image inspect --format '{{.Size}}' "$HELLO_IMAGE")
     stripped=$(stat -c %s "$BATS_TEST_TMPDIR/stripped")
     ((size * 10 <= stripped * 11)) ||
@@ -170,7 +180,7 @@ arguments=("" "--help" "--version some words" "-x --help")
     for case in "os linux" "architecture $arch" "created $created" 'config.Entrypoint ["/hello"]' \
         "config.Labels.\"org.opencontainers.image.title\" hello" \
         "config.Labels.\"org.opencontainers.image.version\" $HELLO_VERSION" \
-        "config.Labels.\"org.opencontainers.image.licenses\" MIT" \
+        "config.Labels.\"org.opencontainers.image.licenses\" $HELLO_LINKED_LICENSES" \
         "config.Labels.\"org.opencontainers.image.created\" $created"; do
         key=${case%% *} expected=${case#* }
         seen=$(jq -c -r ".$key" "$config")

@@ -1,0 +1,138 @@
+# SPDX-FileCopyrightText: 2026 the hello developers
+# SPDX-License-Identifier: MIT
+# What the static hello holds of other works: the libraries that the static
+# link puts in its file, their licenses, and the notice (NOTICE.in) that
+# names them with the Debian packages and source packages they came from,
+# which the tarball and the image carry beside the program. A shared build
+# holds none of them and gets none of this.
+#
+# Uses HELLO_LINK (StaticLink.cmake).
+# Defines, where hello links static, HELLO_LINKED_DIR: a folder of NOTICE and
+# LICENSES/, the texts of the libraries' licenses as their Debian packages
+# give them (hello_license_text); HELLO_LINKED_LICENSES, the
+# SPDX expression of the program's file as a whole; HELLO_LINKED_PACKAGES,
+# the Debian packages that hold the libraries; HELLO_LINKED_SOURCES, the
+# source packages they were built from, each SOURCE=VERSION. Each is empty
+# where hello links shared.
+set(HELLO_LINKED_DIR "")
+set(HELLO_LINKED_LICENSES MIT)
+set(HELLO_LINKED_PACKAGES "")
+set(HELLO_LINKED_SOURCES "")
+if(NOT HELLO_LINK STREQUAL static)
+    return()
+endif()
+
+# The libraries a static C++ program links in, a row each: the file that the
+# compiler links, what it is, the regular expression of its Debian source
+# package's name (a cross package names it in Built-Using), its license.
+set(rows
+    "libc.a|the GNU C Library|glibc|LGPL-2.1-or-later"
+    "libstdc++.a|the GNU C++ Library, libstdc++, of GCC|gcc-[0-9]+|GPL-3.0-or-later WITH GCC-exception-3.1"
+    "libgcc.a|GCC's low-level runtime library, libgcc|gcc-[0-9]+|GPL-3.0-or-later WITH GCC-exception-3.1"
+    "libgcc_eh.a|GCC's exception-handling library, libgcc_eh|gcc-[0-9]+|GPL-3.0-or-later WITH GCC-exception-3.1")
+
+# hello_license_text LICENSE PACKAGE FILE: writes in FILE the text of
+# LICENSE as the Debian package PACKAGE of the library gives it: the GNU
+# licenses are those that its copyright file names in base-files' common
+# licenses, GCC's exception the part of its copyright file that states it.
+function(hello_license_text license package file)
+    set(common_LGPL-2.1-or-later LGPL-2.1)
+    set(common_GPL-3.0-or-later GPL-3)
+    if(common_${license})
+        file(COPY_FILE /usr/share/common-licenses/${common_${license}} ${file})
+    elseif(license STREQUAL GCC-exception-3.1)
+        file(READ /usr/share/doc/${package}/copyright copyright)
+        string(FIND "${copyright}" "GCC RUNTIME LIBRARY EXCEPTION" begin)
+        set(last "requirements of the license of GCC.\n")
+        string(FIND "${copyright}" "${last}" end)
+        if(begin EQUAL -1 OR end LESS begin)
+            message(FATAL_ERROR "hello: /usr/share/doc/${package}/copyright does not state GCC's runtime library exception")
+        endif()
+        string(LENGTH "${last}" length)
+        math(EXPR length "${end} + ${length} - ${begin}")
+        string(SUBSTRING "${copyright}" ${begin} ${length} text)
+        file(WRITE ${file} "${text}")
+    else()
+        message(FATAL_ERROR "hello: dist/Linked.cmake knows no text of ${license}")
+    endif()
+endfunction()
+
+find_program(HELLO_DPKG_QUERY dpkg-query)
+set(linked ${PROJECT_BINARY_DIR}/linked)
+file(REMOVE_RECURSE ${linked})
+file(MAKE_DIRECTORY ${linked}/LICENSES)
+set(lines "")
+set(licenses MIT)
+set(example "")
+foreach(row IN LISTS rows)
+    string(REPLACE "|" ";" row "${row}")
+    list(GET row 0 file)
+    list(GET row 1 what)
+    list(GET row 2 source_name)
+    list(GET row 3 license)
+    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${file}
+        OUTPUT_VARIABLE path OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+    file(REAL_PATH "${path}" path)
+    set(package "")
+    if(HELLO_DPKG_QUERY)
+        # Where /usr is merged, dpkg knows the file by its path before.
+        string(REGEX REPLACE "^/usr/" "/" unmerged "${path}")
+        foreach(candidate IN ITEMS "${path}" "${unmerged}")
+            execute_process(COMMAND ${HELLO_DPKG_QUERY} -S "${candidate}"
+                OUTPUT_VARIABLE found ERROR_QUIET RESULT_VARIABLE status)
+            if(status EQUAL 0)
+                string(REGEX REPLACE "[:,].*" "" package "${found}")
+                break()
+            endif()
+        endforeach()
+    endif()
+    if(NOT package)
+        string(APPEND lines "- ${what} (${file}), under ${license}: ${path}, which no Debian package holds here\n")
+    else()
+        execute_process(COMMAND ${HELLO_DPKG_QUERY} -W -f "\${Version}|\${source:Package}|\${source:Version}|\${Built-Using}" ${package}
+            OUTPUT_VARIABLE fields COMMAND_ERROR_IS_FATAL ANY)
+        string(REPLACE "|" ";" fields "${fields}")
+        list(GET fields 0 version)
+        list(GET fields 1 built_by)
+        list(GET fields 2 built_by_version)
+        list(GET fields 3 built_using)
+        if(built_by MATCHES "^${source_name}$")
+            set(source ${built_by})
+            set(source_version ${built_by_version})
+            set(by "")
+        elseif(built_using MATCHES "(^|, )(${source_name}) \\(= ([^)]+)\\)")
+            set(source ${CMAKE_MATCH_2})
+            set(source_version ${CMAKE_MATCH_3})
+            set(by " by the source package ${built_by} ${built_by_version}")
+            list(APPEND HELLO_LINKED_SOURCES ${built_by}=${built_by_version})
+        else()
+            message(FATAL_ERROR "hello: ${package}, which holds ${path}, names no source package that matches ${source_name}")
+        endif()
+        list(APPEND HELLO_LINKED_PACKAGES ${package})
+        list(APPEND HELLO_LINKED_SOURCES ${source}=${source_version})
+        if(NOT example)
+            set(example ${source}/${source_version})
+        endif()
+        string(APPEND lines "- ${what} (${file}), under ${license}: Debian's package ${package} ${version}, "
+            "built from the source package ${source} ${source_version}${by}\n")
+    endif()
+    string(REPLACE " WITH " ";" texts "${license}")
+    foreach(text IN LISTS texts)
+        hello_license_text(${text} "${package}" ${linked}/LICENSES/${text}.txt)
+    endforeach()
+    list(APPEND licenses "${license}")
+endforeach()
+list(REMOVE_DUPLICATES licenses)
+list(REMOVE_DUPLICATES HELLO_LINKED_PACKAGES)
+list(REMOVE_DUPLICATES HELLO_LINKED_SOURCES)
+list(JOIN licenses " AND " HELLO_LINKED_LICENSES)
+
+# The notice, less the lines of its own header. Its SPDX line is spelt in
+# pieces, so that it is not taken for the template's own.
+file(READ ${CMAKE_CURRENT_LIST_DIR}/NOTICE.in template)
+string(REGEX REPLACE "^(#[^\n]*\n)+" "" template "${template}")
+set(HELLO_LINKED_TAG SPDX-License-Identifier)
+set(HELLO_LINKED_LINES "${lines}")
+set(HELLO_LINKED_EXAMPLE "${example}")
+file(CONFIGURE OUTPUT ${linked}/NOTICE CONTENT "${template}" @ONLY)
+set(HELLO_LINKED_DIR ${linked})
