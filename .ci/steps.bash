@@ -4,9 +4,11 @@
 # that more than one file needs. Sourced first by .ci/run, in the root of the
 # tree. Defines $scratch (a folder removed when the run ends), step,
 # skipped, without_warnings, copy_sources, debian_mirror, workflows,
-# $host_codename and $version, the version being built, as debian/changelog
-# gives it; and sources targets/targets.bash, the reader of targets/table
-# (target, targets_static_here).
+# documented_command, documented_block, $test_command (the README's command
+# that runs the release build's tests), $host_codename and $version, the
+# version being built, as debian/changelog gives it; and sources
+# targets/targets.bash, the reader of targets/table (target,
+# targets_static_here).
 # shellcheck shell=bash
 
 # shellcheck source=targets/targets.bash
@@ -70,7 +72,32 @@ debian_mirror() {
     releases/release-chroot --mirror
 }
 
-# workflows: the workflow presets that CMakePresets.json defines, a line each.
+# workflows: the workflow presets that CMakePresets.json defines, a line each,
+# in its order.
 workflows() {
-    cmake --workflow --list-presets | sed -n 's/^  "\(.*\)".*/\1/p'
+    jq -r '.workflowPresets[].name' CMakePresets.json
 }
+
+# documented_command FILE PATTERN: the command that FILE shows on a line of
+# its own matching PATTERN, so that CI runs what the documents say.
+documented_command() {
+    grep -m1 -x "$2" "$1" ||
+        { echo "ci: $1 shows no command matching $2" >&2; exit 1; }
+}
+# documented_block FILE FIRST: the commands of the fenced block of FILE whose
+# first line is FIRST, a line each. CI runs as root, so a command's sudo is
+# dropped.
+documented_block() {
+    local block
+    block=$(awk -v first="$2" '/^```/ { if (found) exit; fenced = !fenced; start = 1; next }
+        fenced && start && $0 == first { found = 1 }
+        found { print }
+        { start = 0 }' "$1")
+    [[ -n $block ]] || { echo "ci: $1 shows no block starting with $2" >&2; exit 1; }
+    sed -E 's/(^|&& )sudo /\1/g' <<<"$block"
+}
+
+# The README's command that builds the release preset and runs its tests,
+# which the workflows' file, the release set's and the other releases' run.
+# shellcheck disable=SC2034 # the files sourced after this one use it
+test_command=$(documented_command README.md 'cmake --workflow --preset release')
