@@ -3,7 +3,7 @@
 # CI's checks of the sources as they are written: the shell scripts, the
 # copyright and license of every file, the layout of the C++ sources, and
 # clang-tidy's findings in them. Read by .ci/run first, in the fast run and
-# the full one, after .ci/steps.bash, whose step it uses. Defines $sources,
+# the full one, after .ci/steps.bash, whose queue and together it uses. Defines $sources,
 # the C++ sources, which releases/ci.bash uses too.
 # shellcheck shell=bash
 
@@ -17,8 +17,11 @@ tidy() {
     printf '%s\0' "${sources[@]}" | xargs -0 -n 1 -P "${#sources[@]}" clang-tidy -p build/clang --quiet
 }
 
-step "shellcheck: every shell script is clean" shellcheck -x "${scripts[@]}"
-step "reuse lint: every file states its copyright and license" reuse lint
-step "clang-format: the C++ sources are laid out as .clang-format says" \
+# They read the sources alone, and clang-tidy's configure writes only
+# build/clang, so they run side by side.
+queue "shellcheck: every shell script is clean" shellcheck -x "${scripts[@]}"
+queue "reuse lint: every file states its copyright and license" reuse lint
+queue "clang-format: the C++ sources are laid out as .clang-format says" \
     clang-format --dry-run -Werror "${sources[@]}"
-step "clang-tidy: no findings in the C++ sources" tidy
+queue "clang-tidy: no findings in the C++ sources" tidy
+together

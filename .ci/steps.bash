@@ -2,8 +2,8 @@
 # SPDX-License-Identifier: MIT
 # What every CI file uses: how a check runs and is reported, and the helpers
 # that more than one file needs. Sourced first by .ci/run, in the root of the
-# tree. Defines $scratch (a folder removed when the run ends), step,
-# skipped, without_warnings, copy_sources, debian_mirror, workflows,
+# tree. Defines $scratch (a folder removed when the run ends), step, queue
+# and together (steps run side by side), skipped, without_warnings, copy_sources, debian_mirror, workflows,
 # documented_command, documented_block, $test_command (the README's command
 # that runs the release build's tests), $host_codename and $version, the
 # version being built, as debian/changelog gives it; and sources
@@ -37,6 +37,48 @@ step() {
         exit "$status"
     fi
     echo "ok ($((SECONDS - start)) s)"
+}
+
+# queue WHAT CMD...: starts CMD as the step WHAT, its output kept back, and
+# leaves it running beside the steps queued with it; together reports them.
+# For steps that share no file that one of them writes.
+queued_what=() queued_pid=()
+queue() {
+    local what=$1 n=${#queued_what[@]}
+    shift
+    queued_what+=("$what")
+    (
+        start=$SECONDS status=0
+        "$@" >"$scratch/queued-$n.log" 2>&1 &
+        wait "$!" || status=$?
+        echo "$((SECONDS - start))" >"$scratch/queued-$n.seconds"
+        exit "$status"
+    ) &
+    queued_pid+=("$!")
+}
+
+# together: waits for every queued step and reports each, in the order they
+# were queued, as step does, with the time that each took; once all have
+# ended, the first that failed stops the run with its output.
+together() {
+    local n status failed="" failed_status=0
+    for n in "${!queued_pid[@]}"; do
+        status=0
+        wait "${queued_pid[n]}" || status=$?
+        printf 'ci: %s ... ' "${queued_what[n]}"
+        if ((status)); then
+            echo "FAILED (status $status)"
+            [[ -n $failed ]] || failed=$n failed_status=$status
+        else
+            echo "ok ($(cat "$scratch/queued-$n.seconds") s, beside the others)"
+        fi
+    done
+    if [[ -n $failed ]]; then
+        echo "ci: ${queued_what[failed]}: its output:"
+        cat "$scratch/queued-$failed.log"
+        exit "$failed_status"
+    fi
+    queued_what=() queued_pid=()
 }
 
 # skipped WHAT WHY: says that the step WHAT is left out, and why.
