@@ -4,8 +4,8 @@
 # a copy of the sources that has no build yet; the release tests as a user
 # whose language is French; and valgrind's memcheck of the shared build,
 # writing and failing to. Read by .ci/run after .ci/workflows.bash, whose
-# build/shared it checks; uses step, copy_sources, documented_command and
-# $scratch (.ci/steps.bash). Defines $run_command, the quick start's first
+# build/shared it checks; uses queue, together, copy_sources,
+# documented_command and $scratch (.ci/steps.bash). Defines $run_command, the quick start's first
 # command, and quick_start, which releases/ci.bash uses too.
 # shellcheck shell=bash
 
@@ -52,6 +52,9 @@ memcheck() {
     done
 }
 
-step "quick start: $run_command greets three times" quick_start in_fresh_copy
-step "LANG=C.UTF-8 LANGUAGE=fr: the release tests pass in French" in_french
-step "valgrind memcheck: no errors in the shared build, writing or failing to" memcheck
+# The quick start builds in a copy, the French run in build/release, and
+# memcheck reads build/shared alone, so they run side by side.
+queue "quick start: $run_command greets three times" quick_start in_fresh_copy
+queue "LANG=C.UTF-8 LANGUAGE=fr: the release tests pass in French" in_french
+queue "valgrind memcheck: no errors in the shared build, writing or failing to" memcheck
+together
