@@ -5,37 +5,32 @@
 # here, so that the same sources give the same files whenever they are built.
 # Defines HELLO_DATE (YYYY-MM-DD, the day as the entry writes it),
 # HELLO_RELEASE_EPOCH (seconds since 1970) and HELLO_RELEASE_TIME (in UTC,
-# as RFC 3339 writes it).
+# as RFC 3339 writes it). GNU date reads the entry's time, so that a build
+# needs no Debian tool.
 
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/debian/changelog)
-# Debian writes the time as "Sun, 20 Dec 2026 12:00:00 +0000".
+# Debian writes the time as "Sun, 20 Dec 2026 12:00:00 +0000", the day with
+# one digit or two.
 file(STRINGS ${PROJECT_SOURCE_DIR}/debian/changelog released REGEX "^ -- " LIMIT_COUNT 1)
-if(NOT released MATCHES "  [A-Z][a-z][a-z], ([0-9][0-9]) ([A-Z][a-z][a-z]) ([0-9]+) ([0-9][0-9]):([0-9][0-9]):([0-9][0-9]) ([-+])([0-9][0-9])([0-9][0-9])$")
+if(NOT released MATCHES "  ([A-Z][a-z][a-z], [0-9]?[0-9] [A-Z][a-z][a-z] [0-9]+ [0-9][0-9]:[0-9][0-9]:[0-9][0-9] ([-+])([0-9][0-9])([0-9][0-9]))$")
     message(FATAL_ERROR "hello: the newest entry of debian/changelog has no time and zone: ${released}")
 endif()
-set(day ${CMAKE_MATCH_1})
-set(year ${CMAKE_MATCH_3})
-set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
-list(FIND months ${CMAKE_MATCH_2} month)
-math(EXPR month "${month} + 1" OUTPUT_FORMAT DECIMAL)
-if(month LESS 10)
-    set(HELLO_DATE ${year}-0${month}-${day})
+set(released ${CMAKE_MATCH_1})
+# The entry's own zone, as TZ writes it: named by its offset, which TZ
+# counts the other way, west of UTC.
+if(CMAKE_MATCH_2 STREQUAL "+")
+    set(zone "<+${CMAKE_MATCH_3}${CMAKE_MATCH_4}>-${CMAKE_MATCH_3}:${CMAKE_MATCH_4}")
 else()
-    set(HELLO_DATE ${year}-${month}-${day})
+    set(zone "<-${CMAKE_MATCH_3}${CMAKE_MATCH_4}>${CMAKE_MATCH_3}:${CMAKE_MATCH_4}")
 endif()
+execute_process(COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C TZ=${zone} date -d ${released} "+%s %F"
+    OUTPUT_VARIABLE seconds_and_day OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE status ERROR_VARIABLE error)
+if(NOT status EQUAL 0 OR NOT seconds_and_day MATCHES "^([0-9]+) ([0-9]+-[0-9][0-9]-[0-9][0-9])$")
+    message(FATAL_ERROR "hello: date could not read the time of the newest entry of debian/changelog, ${released}: ${status} ${error}")
+endif()
+set(HELLO_RELEASE_EPOCH ${CMAKE_MATCH_1})
+set(HELLO_DATE ${CMAKE_MATCH_2})
 
-# Seconds since 1970 in UTC; the days from the civil date as proleptic
-# Gregorian, counted from March so that the leap day ends a year.
-math(EXPR zone "${CMAKE_MATCH_7}(${CMAKE_MATCH_8} * 3600 + ${CMAKE_MATCH_9} * 60)")
-math(EXPR clock "${CMAKE_MATCH_4} * 3600 + ${CMAKE_MATCH_5} * 60 + ${CMAKE_MATCH_6}")
-if(month LESS_EQUAL 2)
-    math(EXPR year "${year} - 1")
-    math(EXPR month "${month} + 9")
-else()
-    math(EXPR month "${month} - 3")
-endif()
-math(EXPR days "${year} * 365 + ${year} / 4 - ${year} / 100 + ${year} / 400 + (153 * ${month} + 2) / 5 + ${day} - 1 - 719468")
-math(EXPR HELLO_RELEASE_EPOCH "${days} * 86400 + ${clock} - ${zone}")
 # string(TIMESTAMP) writes SOURCE_DATE_EPOCH's time where it is set. It is
 # then put back as it was, and unset where it was not set: set() would leave
 # it empty, which clang 19 refuses in every compile, the checks' included.

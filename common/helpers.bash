@@ -10,7 +10,7 @@ read -ra emulator <<<"${HELLO_EMULATOR:-}"
 # shellcheck disable=SC2034 # the suites run it
 hello=("${emulator[@]}" "$HELLO")
 # The name the command is built and installed under, and its manual page:
-# the program's file name. The program names itself hello all the same.
+# the program's file name, which its diagnostic gives too.
 # shellcheck disable=SC2034 # the suites read it
 hello_command=${HELLO##*/}
 
@@ -110,9 +110,10 @@ assert_write_error() {
     assert_diagnostic "$reason" "$@"
 }
 
-# diagnostic REASON: the line that reports a failed write with REASON.
+# diagnostic REASON: the line that reports a failed write with REASON, which
+# names the command as it is built.
 diagnostic() {
-    printf 'hello: write error: %s\n' "$1"
+    printf '%s: write error: %s\n' "$hello_command" "$1"
 }
 
 # assert_diagnostic REASON CASE...: standard error, kept in $err, is the one

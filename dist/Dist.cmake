@@ -37,3 +37,8 @@ add_custom_target(dist
     COMMENT "Making the release set in ${HELLO_DIST}"
     USES_TERMINAL
     VERBATIM)
+
+# The suites of the release set and of the archives (hello_suite,
+# common/Suites.cmake).
+hello_suite(dist/archives LABELS developer)
+hello_suite(dist/dist LABELS developer)

@@ -6,10 +6,13 @@
 # end_stores (image/podman.bash). HACKING's command makes the set of
 # the commit in two clones of it: the second by another user where CI runs
 # as root (nobody, whose podman runs without root), with another umask, time
-# zone and locale and a clock a year ahead. The two must give one SHA256SUMS.
-# The first clone's set is then checked as a user would, by the dist suite
-# in the build of each preset of targets/table, and its source archive
-# builds and passes its tests with no git.
+# zone and locale and a clock a year ahead; where CI runs as root, a third
+# in a fresh chroot of Debian 12 (releases/release-chroot) that holds the
+# packages that the first set's bill names at their versions; and a fourth
+# from the first set's source archive, unpacked, with no git. All must give
+# one SHA256SUMS. The first clone's set is then checked as a user would, by
+# the dist suite in the build of each preset of targets/table, and its
+# source archive builds and passes its tests with no git.
 # shellcheck shell=bash
 
 : "${scratch:?set by .ci/steps.bash}" "${version:?set by .ci/steps.bash}" "${test_command:?set by .ci/build.bash}"
@@ -27,15 +30,6 @@ git bundle create -q "$dist_dir/hello.bundle" HEAD
 chmod a+x "$scratch" "$dist_dir"
 chmod a+r "$dist_dir/hello.bundle"
 
-# end_podman DIR: ends the process that podman keeps for the store in DIR
-# where it runs without root.
-end_podman() {
-    local pause=$1/runtime/libpod/tmp/pause.pid
-    if [[ -s $pause ]]; then
-        kill "$(cat "$pause")" 2>/dev/null || true
-    fi
-}
-
 # The second set's user: nobody, where CI runs as root and podman works for
 # nobody without root; else CI's own. A copy of the store helper serves the
 # probe.
@@ -47,14 +41,14 @@ if ((EUID == 0)); then
     cp image/podman.bash "$dist_dir/two/"
     chown -R nobody:nogroup "$dist_dir/two"
     # shellcheck disable=SC2016 # nobody's shell expands it
-    if (cd "$dist_dir/two" && "${as_other[@]}" bash -c 'source podman_store.bash && use_store "$PWD/probe" && podman info') \
+    if (cd "$dist_dir/two" && "${as_other[@]}" bash -c 'source podman.bash && use_store "$PWD/probe" && podman info') \
         >"$dist_dir/probe.log" 2>&1; then
         other=nobody
     else
         echo "ci: podman does not run for nobody here ($(tail -n 1 "$dist_dir/probe.log")), so the second set is made as root too"
         as_other=()
     fi
-    end_podman "$dist_dir/two/probe"
+    end_stores "$dist_dir/two/probe"
 else
     echo "ci: the second set is made by this user too, as CI runs without root and has no other user"
 fi
@@ -78,23 +72,106 @@ other_set() {
         "set -euo pipefail; umask 002; $(declare -f use_store make_set)"'
         dist_dir=$1 dist_command=$2
         make_set "$3" faketime -f +365d' _ "$dist_dir" "$dist_command" "$dist_dir/two") || status=$?
-    end_podman "$dist_dir/two/store"
+    end_stores "$dist_dir/two/store"
     return "$status"
 }
 
-# The two sets' SHA256SUMS, byte for byte; where they differ, diffoscope's
-# report of the first file whose checksum differs.
+# same_sums SET: the first set's SHA256SUMS and SET's, byte for byte; where
+# they differ, diffoscope's report of the first file whose checksum differs.
 same_sums() {
-    local file
-    sha256sum "${dist_sets[0]}/SHA256SUMS" "${dist_sets[1]}/SHA256SUMS"
-    cmp -s "${dist_sets[0]}/SHA256SUMS" "${dist_sets[1]}/SHA256SUMS" && return 0
-    diff "${dist_sets[0]}/SHA256SUMS" "${dist_sets[1]}/SHA256SUMS" || true
-    file=$(diff "${dist_sets[0]}/SHA256SUMS" "${dist_sets[1]}/SHA256SUMS" | sed -n 's/^< [0-9a-f]*  //p' | head -n 1)
+    local file one=${dist_sets[0]} other=$1
+    sha256sum "$one/SHA256SUMS" "$other/SHA256SUMS"
+    cmp -s "$one/SHA256SUMS" "$other/SHA256SUMS" && return 0
+    diff "$one/SHA256SUMS" "$other/SHA256SUMS" || true
+    file=$(diff "$one/SHA256SUMS" "$other/SHA256SUMS" | sed -n 's/^< [0-9a-f]*  //p' | head -n 1)
     echo "expected one SHA256SUMS from the two sets, saw the lines above; diffoscope's report of $file:"
-    if [[ -e ${dist_sets[1]}/$file ]]; then
-        diffoscope --text - "${dist_sets[0]}/$file" "${dist_sets[1]}/$file" | head -n 300 || true
+    if [[ -e $other/$file ]]; then
+        diffoscope --text - "$one/$file" "$other/$file" | head -n 300 || true
     fi
     return 1
+}
+
+# The chroot of the third set, and the packages that the first set's bill
+# names, as "NAME[:ARCH]=VERSION" from their purls (arch all taking none).
+dist_root=$dist_dir/chroot
+billed_packages() {
+    local purl name package_version arch
+    jq -r '.packages[].externalRefs[]? | select(.referenceType == "purl") | .referenceLocator' \
+        "${dist_sets[0]}/hello-$version.spdx.json" | while IFS= read -r purl; do
+        [[ $purl =~ ^pkg:deb/debian/([^@]+)@([^?]+)\?arch=(.+)$ ]] || continue
+        name=${BASH_REMATCH[1]} package_version=${BASH_REMATCH[2]} arch=${BASH_REMATCH[3]}
+        name=$(printf '%b' "${name//%/\\x}") package_version=$(printf '%b' "${package_version//%/\\x}")
+        if [[ $arch == all ]]; then
+            echo "$name=$package_version"
+        else
+            echo "$name:$arch=$package_version"
+        fi
+    done
+}
+
+# repack PACKAGE DIR: a .deb in DIR of PACKAGE as it is installed here, its
+# files, control fields and maintainer scripts, for a version that the
+# archive no longer serves.
+repack() {
+    local package=$1 root file
+    root=$(mktemp -d)
+    mkdir -p "$root/DEBIAN"
+    dpkg-query -W -f 'Package: ${Package}\nVersion: ${Version}\nArchitecture: ${Architecture}\nMaintainer: ${Maintainer}\nInstalled-Size: ${Installed-Size}\nMulti-Arch: ${Multi-Arch}\nDepends: ${Depends}\nPre-Depends: ${Pre-Depends}\nRecommends: ${Recommends}\nBreaks: ${Breaks}\nReplaces: ${Replaces}\nConflicts: ${Conflicts}\nProvides: ${Provides}\nSection: ${Section}\nPriority: ${Priority}\nDescription: ${Description}\n' "$package" |
+        grep -v -E '^[A-Za-z-]+: $' >"$root/DEBIAN/control"
+    for file in $(dpkg-query --control-list "$package"); do
+        case $file in
+        preinst | postinst | prerm | postrm | conffiles | triggers | shlibs | symbols)
+            cp "$(dpkg-query --control-path "$package" "$file")" "$root/DEBIAN/$file"
+            ;;
+        esac
+    done
+    dpkg-query -L "$package" | while IFS= read -r file; do
+        [[ -d $file && ! -L $file || ! -e $file && ! -L $file ]] || printf '%s\0' "$file"
+    done | tar --null -C / -T - -cf - 2>/dev/null | tar -C "$root" -xf -
+    dpkg-deb --root-owner-group -b "$root" "$2" >/dev/null
+    rm -rf "$root"
+}
+
+# chroot_set: a fresh chroot of Debian 12, given the Debian archives that
+# this machine's apt takes packages from (its updates and security ones
+# too) and the first set's bill's packages at their versions (those the archive
+# no longer serves repacked from this machine, where the bill was made),
+# makes the set of a clone of the commit with HACKING's command.
+chroot_set() {
+    local package packages=() served=()
+    releases/release-chroot --make "$dist_root" bookworm
+    # shellcheck disable=SC2016 # apt fills in the fields
+    apt-get indextargets --format 'deb $(REPO_URI) $(RELEASE) $(COMPONENT)' 'Identifier: Packages' 'Origin: Debian' |
+        sort -u >"$dist_root/etc/apt/sources.list"
+    mapfile -t packages < <(billed_packages)
+    releases/release-chroot --run "$dist_root" apt-get update -qq
+    mkdir -p "$dist_root/root/debs"
+    for package in "${packages[@]}"; do
+        if releases/release-chroot --run "$dist_root" apt-get install -s -qq "$package" >/dev/null 2>&1; then
+            served+=("$package")
+        else
+            echo "ci: the archive serves no $package, which the bill names: repacked from this machine"
+            repack "${package%=*}" "$dist_root/root/debs"
+        fi
+    done
+    # shellcheck disable=SC2016 # the chroot's shell expands them
+    releases/release-chroot --run "$dist_root" bash -c 'shopt -s nullglob && debs=(/root/debs/*.deb) &&
+        DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --allow-downgrades "$@" "${debs[@]}"' _ "${served[@]}"
+    cp "$dist_dir/hello.bundle" "$dist_root/root/"
+    releases/release-chroot --run "$dist_root" bash -c \
+        "git clone -q /root/hello.bundle /root/set && cd /root/set && $dist_command"
+}
+
+# unpacked_set: the first set's source archive, unpacked, makes the set with
+# HACKING's command, git hidden from PATH and no repository above it.
+unpacked_set() {
+    local unpacked=$dist_dir/no-git
+    mkdir -p "$unpacked/bin"
+    printf '#!/bin/sh\necho "git: hidden from the set made without git" >&2\nexit 127\n' >"$unpacked/bin/git"
+    chmod +x "$unpacked/bin/git"
+    tar -C "$unpacked" -xJf "${dist_sets[0]}/hello-$version.tar.xz"
+    (cd "$unpacked/hello-$version" && use_store "$unpacked/store" &&
+        PATH=$unpacked/bin:$PATH GIT_CEILING_DIRECTORIES=$unpacked bash -c "$dist_command")
 }
 
 # The dist suite, in the first clone, against its set, in the build of each
@@ -125,7 +202,16 @@ source_archive_tests() {
 step "dist: $dist_command makes the set of the commit in a clone" make_set "$dist_dir/one"
 step "dist: and so it does in another, as $other, umask 002, TZ=Asia/Kathmandu, LC_ALL=C.UTF-8, a year ahead" \
     other_set
-step "dist: the two sets have one SHA256SUMS" same_sums
+step "dist: the two sets have one SHA256SUMS" same_sums "${dist_sets[1]}"
+if ((EUID == 0)); then
+    step "dist: and so does a set made in a fresh chroot of Debian 12 with the bill's packages" chroot_set
+    step "dist: the chroot's set has the first's SHA256SUMS" same_sums "$dist_root/root/set/build/release/dist"
+    rm -rf "$dist_root"
+else
+    skipped "dist: a set made in a fresh chroot of Debian 12" "making the chroot needs root"
+fi
+step "dist: the first set's source archive, unpacked, makes a set with no git" unpacked_set
+step "dist: the set made with no git has the first's SHA256SUMS" same_sums "$dist_dir/no-git/hello-$version/build/release/dist"
 step "dist: the set checks as a user would, and holds what each preset of targets/table builds" check_presets
 step "dist: the source archive, unpacked with no git, passes $test_command" source_archive_tests
 end_stores "$dist_dir"

@@ -75,6 +75,52 @@ listed() {
         fail_case "expected $name.tar.xz to hold the files of $commit under $name/:" "$tracked" "saw:" "$listing"
 }
 
+@test "the source archive names in dist/commit the commit that the bill of materials names" {
+    local commit named
+    needs xz xz-utils "the source archive cannot be read"
+    commit=$(jq -r '.packages[] | select(.name == "hello") | .sourceInfo | split(" ") | last' "$bom")
+    named=$(tar -xJOf "$HELLO_DIST/$name.tar.xz" "$name/dist/commit" | grep -v '^#')
+    [[ $named =~ ^[0-9a-f]{40}$ && $named == "$commit" ]] ||
+        fail_case "expected $name.tar.xz's dist/commit to name the commit $commit, saw:" "$named"
+}
+
+# make_set_refuses SOURCE: make-set, given a build folder whose sources are
+# SOURCE, stops with one line and makes no set.
+make_set_refuses() {
+    local status=0 build=$BATS_TEST_TMPDIR/build
+    mkdir -p "$build"
+    printf 'version %s\nsource %s\nepoch 0\n' "$HELLO_VERSION" "$1" >"$build/dist.facts"
+    "$HELLO_SOURCE_DIR/dist/make-set" "$build" "$build/set" >"$out" 2>"$err" || status=$?
+    assert_status 1 "$status" dist/make-set
+    [[ $(wc -l <"$err") == 1 && ! -s $out && ! -e $build/set ]] ||
+        fail_case "expected one line on standard error and no set, saw:" "$(cat "$out" "$err")" "$(ls -A "$build")"
+}
+
+@test "make-set refuses sources that are neither a clean git work tree nor an unpacked source archive" {
+    local tree=$BATS_TEST_TMPDIR/tree case expected
+    for tool in podman:podman jq:jq ld.lld:lld xz:xz-utils git:git; do
+        needs "${tool%%:*}" "${tool#*:}" "make-set would stop at it first"
+    done
+    for case in "a tree with no commit named" "a git work tree with a change not committed"; do
+        rm -rf "$tree"
+        mkdir -p "$tree/dist"
+        cp "$HELLO_SOURCE_DIR/dist/commit" "$tree/dist/commit"
+        # As git holds it, before git archive writes the commit in it.
+        # shellcheck disable=SC2016 # the line is written as it is
+        sed -i 's/^[0-9a-f]\{40\}$/$Format:%H$/' "$tree/dist/commit"
+        expected="is neither a git work tree nor an unpacked source archive"
+        if [[ $case == *git* ]]; then
+            git -C "$tree" init -q && git -C "$tree" add -A &&
+                git -C "$tree" -c user.name=tests -c user.email=tests@example.org commit -qm tree
+            echo changed >>"$tree/dist/commit"
+            expected="has changes that are not committed"
+        fi
+        make_set_refuses "$tree"
+        grep -q "^hello: dist: $tree $expected" "$err" ||
+            fail_case "$case: expected make-set to say that $tree $expected, saw:" "$(cat "$err")"
+    done
+}
+
 @test "the bill of materials is SPDX 2.3 JSON, with each file's SHA-256 as SHA256SUMS gives it and its toolchain" {
     local python version checksums expected tools
     needs jq jq "the bill of materials cannot be read"

@@ -2,7 +2,8 @@
 # SPDX-FileCopyrightText: 2026 the hello developers
 # SPDX-License-Identifier: MIT
 # The documents agree with what they describe: the README's exit statuses and
-# lines with what the program gives, the restricted run's options with those
+# lines with what the program gives, the package's diagnostic with the name
+# that debian/rules gives its command, the restricted run's options with those
 # the image is tested with, the packages they tell one to install with those
 # that debian/control and CI list, and none spells the version, which
 # project() owns. The manual page's own example is the manual suite's. The
@@ -35,13 +36,24 @@ assert_row() {
     [[ $row == *"${2-}"* ]] || fail_case "expected README's row for status $1 to show: ${2-}" "saw: $row"
 }
 
+# as_readme_shows: the line in $err, which names the command as it is built,
+# as README shows it, of the command built by default, hello.
+as_readme_shows() {
+    local line
+    line=$(cat "$err")
+    [[ $line == "$hello_command: "* ]] ||
+        { fail_case "expected the line that $HELLO writes to name it, $hello_command, saw: $line"; return 1; }
+    echo "hello: ${line#"$hello_command: "}"
+}
+
 @test "README's exit statuses are the program's, with the lines it writes" {
-    local status=0 line
+    local status=0 line shown
     timeout "$run_timeout" "${hello[@]}" >/dev/null 2>"$err" || status=$?
     assert_row "$status"
     status=0
     timeout "$run_timeout" "${hello[@]}" >/dev/full 2>"$err" || status=$?
-    assert_row "$status" "\`$(cat "$err")\`"
+    shown=$(as_readme_shows)
+    assert_row "$status" "\`$shown\`"
     open_pipe_without_reader
     status=0
     timeout "$run_timeout" env --default-signal=PIPE "${hello[@]}" 1>&"$gone" 2>"$err" || status=$?
@@ -49,9 +61,22 @@ assert_row() {
     line=$(status_row "$status")
     status=0
     timeout "$run_timeout" env --ignore-signal=PIPE "${hello[@]}" 1>&"$gone" 2>"$err" || status=$?
-    [[ $line == *"with \`SIGPIPE\` ignored, status $status and \`$(cat "$err")\`"* ]] ||
+    shown=$(as_readme_shows)
+    [[ $line == *"with \`SIGPIPE\` ignored, status $status and \`$shown\`"* ]] ||
         fail_case "expected README's row for a reader gone to give, with SIGPIPE ignored, status $status and:" \
-            "$(cat "$err")" "saw: $line"
+            "$shown" "saw: $line"
+}
+
+# debian/rules names the package's command, which its diagnostic gives.
+@test "README shows the package's diagnostic with the command's name that debian/rules gives it" {
+    local command text
+    command=$(grep -o -- '-DHELLO_COMMAND=[^ ]*' "$HELLO_SOURCE_DIR/debian/rules") ||
+        fail_case "expected debian/rules to configure with -DHELLO_COMMAND=NAME, saw none"
+    command=${command#*=}
+    text=$(tr -s '\n' ' ' <"$HELLO_SOURCE_DIR/README.md")
+    [[ $text == *"\`/usr/bin/$command\`"*"\`$command: write error: …\`"* ]] ||
+        fail_case "expected README to say that the package installs /usr/bin/$command, whose diagnostic begins" \
+            "\`$command: write error: \`, saw: $(grep -F "$command" "$HELLO_SOURCE_DIR/README.md")"
 }
 
 @test "README shows the options of the restricted run that the image is tested with" {

@@ -3,7 +3,8 @@
 # hello_options: how hello is compiled and linked, the language standard,
 # warnings, hardening and sanitizers. The floors that hello is measured
 # against are built the same way (hello_use_options). Defines
-# HELLO_HARDENING, the compiler's hardening flags that the toolchain takes.
+# HELLO_HARDENING, the compiler's hardening flags that the toolchain takes,
+# which HELLO_EXTRA_HARDENING adds to.
 
 include(CheckCXXCompilerFlag)
 include(CheckLinkerFlag)
@@ -26,10 +27,12 @@ target_compile_options(hello_options INTERFACE
 # without a warning: a linker only warns of a flag that it ignores, so a
 # warning counts as a refusal. Control-flow protection is -fcf-protection on
 # x86 and -mbranch-protection on arm64; other targets have neither.
+set(HELLO_EXTRA_HARDENING "" CACHE STRING
+    "More compiler hardening flags, each used as the default ones are: where the toolchain takes it")
 set(HELLO_HARDENING "")
 set(CMAKE_REQUIRED_FLAGS -Werror)
 foreach(flag -fstack-protector-strong -fstack-clash-protection
-        -fcf-protection -mbranch-protection=standard)
+        -fcf-protection -mbranch-protection=standard ${HELLO_EXTRA_HARDENING})
     string(MAKE_C_IDENTIFIER "HELLO_CXX${flag}" supported)
     check_cxx_compiler_flag(${flag} ${supported})
     if(${supported})

@@ -61,15 +61,24 @@ code_shows() {
 }
 
 @test "its own code checks the stack canary" {
-    local code machine
+    local code machine call='<__stack_chk_fail(@plt)?>' canary=''
     main_code
-    code_shows "call __stack_chk_fail when the canary has changed, as the stack protector makes it" \
-        '<__stack_chk_fail(@plt)?>'
-    # Where x86 keeps the canary, in the thread's own block.
+    # How each machine calls __stack_chk_fail, where it differs, and where it
+    # keeps the canary, in the thread's own block, where the C library puts
+    # it there. POWER calls through a stub of the linker's, named
+    # NNNNNNNN.plt_call.__stack_chk_fail@@GLIBC_2.17, or, linked static, at
+    # the function's local entry, past its TOC set-up; its canary is 0x7010
+    # below the thread pointer, r13.
     case $machine in
-    'Advanced Micro Devices X86-64') code_shows "load the canary" '%fs:0x28' ;;
-    'Intel 80386') code_shows "load the canary" '%gs:0x14' ;;
+    'Advanced Micro Devices X86-64') canary='%fs:0x28' ;;
+    'Intel 80386') canary='%gs:0x14' ;;
+    PowerPC64)
+        call='<([0-9a-f]+\.plt_call\.)?__stack_chk_fail(@@GLIBC_[0-9.]+)?(\+0x8)?>'
+        canary='ld[[:space:]]+r[0-9]+,-28688\(r13\)'
+        ;;
     esac
+    code_shows "call __stack_chk_fail when the canary has changed, as the stack protector makes it" "$call"
+    [[ -z $canary ]] || code_shows "load the canary" "$canary"
 }
 
 @test "its own code marks its entry for control-flow protection" {

@@ -40,6 +40,9 @@ set(HELLO_IMAGE localhost/${PROJECT_NAME}:${PROJECT_VERSION}-${this_debian})
 set(HELLO_IMAGE_ARCHIVE ${PROJECT_BINARY_DIR}/${HELLO_TARBALL}-oci.tar)
 set(HELLO_IMAGE_LIST localhost/${PROJECT_NAME}:${PROJECT_VERSION}-multiarch)
 
+# The suite of the image (hello_suite, common/Suites.cmake).
+hello_suite(image/image LABELS developer)
+
 find_program(HELLO_PODMAN podman)
 set(HELLO_NO_IMAGE "")
 if(NOT HELLO_LINK STREQUAL static)
@@ -72,7 +75,11 @@ list(JOIN names " and " names)
 set(context ${PROJECT_BINARY_DIR}/image)
 # Layers are not kept between builds, so that each build is made from what
 # it is given alone; podman would otherwise label the image with its version.
-# The image's time is --timestamp's alone: podman 5.8 (unstable's) refuses
+# The image keeps no history: buildah's would name each COPY by a digest of
+# its own tar of the file, whose owner's name it looks up through the name
+# service from inside the build context, where only a module such as
+# libnss-systemd answers; so the image would depend on the machine's
+# nsswitch.conf. The image's time is --timestamp's alone: podman 5.8 (unstable's) refuses
 # it beside a SOURCE_DATE_EPOCH in the environment, which dist/make-set and
 # package builds set.
 add_custom_target(image
@@ -80,7 +87,7 @@ add_custom_target(image
     COMMAND ${CMAKE_COMMAND} -E make_directory ${context}
     COMMAND ${CMAKE_STRIP} -o ${context}/hello $<TARGET_FILE:hello>
     COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/LICENSES/MIT.txt ${context}/LICENSE
-    COMMAND ${CMAKE_COMMAND} -E env --unset=SOURCE_DATE_EPOCH ${HELLO_PODMAN} build --quiet --layers=false --identity-label=false
+    COMMAND ${CMAKE_COMMAND} -E env --unset=SOURCE_DATE_EPOCH ${HELLO_PODMAN} build --quiet --layers=false --identity-label=false --omit-history
         --platform ${this_image} --timestamp ${HELLO_RELEASE_EPOCH}
         --build-arg VERSION=${PROJECT_VERSION} --build-arg DESCRIPTION=${PROJECT_DESCRIPTION}
         --build-arg CREATED=${HELLO_RELEASE_TIME} ${tags} --file ${CMAKE_CURRENT_LIST_DIR}/Containerfile ${context}

@@ -10,7 +10,7 @@
 # Uses step, skipped, without_warnings, documented_command, $version and
 # $scratch (.ci/steps.bash), target and targets_static_here
 # (targets/targets.bash, which .ci/steps.bash sources), and use_store,
-# end_stores and restricted_options (image/podman.bash); defines
+# end_stores, restricted_options and $podman_notices (image/podman.bash); defines
 # $platform_of_image, which releases/ci.bash uses; leaves podman's settings
 # as it found them. podman keeps what CI builds in stores of CI's own in
 # the scratch folder. Where podman's plain run fails here, containers run
@@ -26,9 +26,6 @@ image_command=$(documented_command README.md 'cmake --preset release && cmake --
 manifest_command=$(documented_command BUILDING.md 'cmake --build --preset release --target manifest')
 image=localhost/hello:$version
 image_dir=$scratch/image
-# What podman logs on every command where the user has no subordinate IDs
-# or / is not a shared mount: of the machine, not of the image.
-podman_notices='^time="[^"]*" level=(warning|error) msg="(\\"/\\" is not a shared mount|Using rootless single mapping|cannot find UID/GID for user)'
 
 # shellcheck source=image/podman.bash
 source image/podman.bash

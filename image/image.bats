@@ -125,7 +125,7 @@ podman_run() {
     local expected=$1 status=0
     shift
     timeout "$podman_limit" "$HELLO_PODMAN" run --rm "$@" </dev/null >"$out" 2>"$err.podman" || status=$?
-    grep -Ev '^time="[^"]*" level=(warning|error) msg=' "$err.podman" >"$err" || true
+    grep -Ev "$podman_notices" "$err.podman" >"$err" || true
     assert_status 0 "$status" podman run --rm "$@"
     assert_bytes "standard output" "$out" "$expected" podman run --rm "$@"
     assert_bytes "standard error" "$err" "$BATS_TEST_TMPDIR/nothing" podman run --rm "$@"

@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: MIT
 # What image/image.bats and CI share of podman: a store that keeps what they
 # build apart from the user's images, its end, the options of the restricted
-# run, and the digest of an image saved as an archive.
+# run, the notices that podman logs of the machine, and the digest of an
+# image saved as an archive.
 # shellcheck shell=bash
 
 # A run of the image needs no file, network, capability or write, so it runs
@@ -11,6 +12,12 @@
 # shellcheck disable=SC2034 # the files that source this one use it
 restricted_options=(--read-only --network=none --cap-drop=all --user 65534:65534
     --security-opt no-new-privileges)
+
+# What podman logs on every command where the user has no subordinate IDs
+# or / is not a shared mount: of the machine, not of the image. An extended
+# regular expression for a line.
+# shellcheck disable=SC2034 # the files that source this one use it
+podman_notices='^time="[^"]*" level=(warning|error) msg="(\\"/\\" is not a shared mount|Using rootless single mapping|cannot find UID/GID for user)'
 
 # use_store DIR: podman keeps images and containers in DIR. vfs needs nothing
 # of the machine, and the image is small. Without root, podman keeps a
@@ -28,14 +35,18 @@ use_store() {
     fi
 }
 
-# end_stores DIR: where podman runs without root, ends the process that it
-# keeps for each store under DIR, and makes DIR writable again, as a
-# layer's folder is not, so that DIR can be removed.
+# end_stores DIR: ends the process that podman keeps for each store under
+# DIR where it ran without root, this user's or, for root, another's, and
+# makes DIR writable again, as a layer's folder is not, so that DIR can be
+# removed. A process is ended only where it is of the user who wrote its
+# number.
 end_stores() {
-    local pause
-    ((EUID != 0)) || return 0
+    local pause pid
     while IFS= read -r -d '' pause; do
-        kill "$(cat "$pause")" 2>/dev/null || true
+        pid=$(cat "$pause")
+        if [[ $pid =~ ^[0-9]+$ && $(stat -c %u "/proc/$pid" 2>/dev/null) == "$(stat -c %u "$pause")" ]]; then
+            kill "$pid" 2>/dev/null || true
+        fi
     done < <(find "$1" -path '*/runtime/libpod/tmp/pause.pid' -print0)
     chmod -R u+w "$1"
 }

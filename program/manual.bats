@@ -50,7 +50,7 @@ prerequisites() {
     [[ $synopsis == "$hello_command "* ]] ||
         fail_case "expected SYNOPSIS to begin with the command as installed, $hello_command, saw: $synopsis"
     # The example of a failed write shows the line that the program writes,
-    # which names it hello whatever the command's name, and its status.
+    # which names the command as installed, and its status.
     timeout "$run_timeout" "${hello[@]}" >/dev/full 2>"$err" || status=$?
     assert_status 1 "$status" "$HELLO >/dev/full"
     shown=$(awk -v run="\$ $hello_command >/dev/full; echo \$?" 'seen { print; if (++lines == 2) exit }
@@ -67,7 +67,7 @@ prerequisites() {
     [[ $paragraph == *"$prefix: reason "* ]] ||
         fail_case "expected EXIT STATUS to give status $status with the line \"$prefix: reason\", saw:" \
             "$(awk '/^EXIT STATUS$/, /^EXAMPLES$/' <<<"$page")"
-    [[ $hello_command == hello ]] || grep -q "names the program hello, " <<<"$page" ||
-        fail_case "expected the page of $hello_command to say that the diagnostic names the program hello, saw:" \
-            "$(awk '/^EXIT STATUS$/, /^EXAMPLES$/' <<<"$page")"
+    [[ $prefix == "$hello_command: write error" ]] ||
+        fail_case "expected the line that the page shows to name the command as installed, $hello_command, saw:" \
+            "$(cat "$err")"
 }

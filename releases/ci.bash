@@ -1,8 +1,9 @@
 # SPDX-FileCopyrightText: 2026 the hello developers
 # SPDX-License-Identifier: MIT
-# CI on the Debian releases that users run beside this machine's own: each
-# runs in a fresh chroot that releases/release-chroot makes from the mirror apt
-# uses here, with what debian/control lists from that release. The Debian package is
+# CI on the Debian releases that users run (releases/table) beside this
+# machine's own: each runs in a fresh chroot that releases/release-chroot
+# makes from the mirror apt uses here, with what debian/control lists from
+# that release. The Debian package is
 # built for each release, this machine's included, as Debian's buildds build
 # it: by sbuild, in a buildd chroot of the release, then checked by that
 # release's lintian. Sourced by .ci/run after .ci/steps.bash, .ci/build.bash,
@@ -16,22 +17,22 @@
 : "${package:?set by debian/checks/ci.bash}" "${version:?set by .ci/steps.bash}"
 : "${platform_of_image:?set by image/ci.bash}"
 
-# codename:name
-releases=("trixie:Debian 13" "sid:unstable")
+# shellcheck source=releases/releases.bash
+source releases/releases.bash
+# The releases of the table, this machine's first, and the others.
+mapfile -t releases < <(release_codenames)
+others=()
+for codename in "${releases[@]}"; do
+    [[ $codename == "$host_codename" ]] || others+=("$codename")
+done
 # What the steps use beyond the build's, the tests' and the image's own,
 # which releases/release-chroot installs from debian/control.
-chroot_packages=ca-certificates,clang-tidy,lintian,hyperfine,time
+chroot_packages=ca-certificates,clang-tidy,lintian,time
+# What the benchmark's step needs beyond those, which a release's archive may
+# lack (testing's drops a package while it has a release-critical bug): the
+# step is skipped there, saying so.
+bench_package=hyperfine
 distribution=$(dpkg-parsechangelog -S Distribution)
-
-# release_options CODENAME: mmdebstrap's options for that release's buildd
-# chroot, as releases/release-chroot gives them for its own. The unstable suite
-# served here can be a dated snapshot whose Release file is past its
-# Valid-Until date, which apt would refuse.
-release_options() {
-    if [[ $1 == sid ]]; then
-        echo "--aptopt=Acquire::Check-Valid-Until \"false\""
-    fi
-}
 
 # make_chroot CODENAME: a chroot of the release, kept for the steps, ready
 # to build and test the sources in /root/hello, with CI's packages.
@@ -68,9 +69,12 @@ image_marked() {
 # buildd_tarball CODENAME: the chroot that Debian's buildds build in, as a
 # tarball for sbuild.
 buildd_tarball() {
-    local option
-    option=$(release_options "$1")
-    mmdebstrap --quiet --variant=buildd ${option:+"$option"} "$1" "$scratch/buildd-$1.tar" "$(debian_mirror)"
+    local options=() option
+    # What apt needs to fetch the release, as releases/release-chroot gives it.
+    while read -r option; do
+        options+=(--aptopt="$option")
+    done < <(release_apt_options "$1")
+    mmdebstrap --quiet --variant=buildd "${options[@]}" "$1" "$scratch/buildd-$1.tar" "$(debian_mirror)"
 }
 
 # source_package: the source package, made once from the tracked files.
@@ -92,20 +96,9 @@ sbuild_package() {
         --nolog "$scratch/source/${package}_$version.dsc")
 }
 
-# Tags that unstable's lintian gives the package, each of which stays: taking
-# it away would make Debian 12's lintian tag the package in turn, or break
-# its build there.
-unstable_tags=(
-    # 12's debhelper has no stable compat level above 13
-    package-uses-old-debhelper-compat-version
-    # 12's lintian asks for the field (recommended-field)
-    redundant-priority-optional-field
-    # 12's lintian asks for the field (silent-on-rules-requiring-root)
-    redundant-rules-requires-root-no-field
-)
-
 # lintian_released CODENAME: that release's lintian finds no tag on the
-# packages that sbuild built for it but, on unstable, those above.
+# packages that sbuild built for it but those that releases/table lists for
+# it, with the reasons they stay.
 lintian_released() {
     local changes tags status=0 tag
     changes=${package}_${version}_$(dpkg --print-architecture).changes
@@ -120,11 +113,9 @@ lintian_released() {
     # The tags alone, without their explanations (N:), kept to be shown.
     tags=$(grep -vE '^(N:( |$)|$)' <<<"$tags" || true)
     grep . <<<"$tags" >"$scratch/lintian-$1.tags" || true
-    if [[ $1 == sid ]]; then
-        for tag in "${unstable_tags[@]}"; do
-            tags=$(grep -vE "^[A-Z]: [^ ]+( [a-z]+)?: $tag( |$)" <<<"$tags" || true)
-        done
-    fi
+    for tag in $(release_lintian_tags "$1"); do
+        tags=$(grep -vE "^[A-Z]: [^ ]+( [a-z]+)?: $tag( |$)" <<<"$tags" || true)
+    done
     [[ -z $tags && $status == 0 ]] || {
         echo "expected lintian on $1 to print no tag and exit 0, saw status $status and:" "$tags"
         return 1
@@ -136,8 +127,9 @@ if ((EUID == 0)); then
     grep -q '^root:' /etc/subuid || usermod --add-subuids 100000-165535 root
     grep -q '^root:' /etc/subgid || usermod --add-subgids 100000-165535 root
     step "source package: dpkg-source -b makes it from the tracked files" source_package
-    for release in "${releases[@]}"; do
-        codename=${release%%:*} name=${release#*:}
+    for codename in "${others[@]}"; do
+        release "$codename"
+        name=$release_name
         step "$name: releases/release-chroot makes a fresh chroot of $codename with what debian/control lists" \
             make_chroot "$codename"
         step "$name: $run_command greets three times" quick_start in_chroot "$codename"
@@ -159,23 +151,36 @@ if ((EUID == 0)); then
         done
         step "$name: clang-tidy finds nothing in the C++ sources" \
             in_chroot "$codename" clang-tidy -p build/clang --quiet "${sources[@]}"
-        step "$name: benchmark: startup/bench --quick still measures every command (figures not judged)" \
-            in_chroot "$codename" startup/bench --quick
+        what="$name: benchmark: startup/bench --quick still measures every command (figures not judged)"
+        if in_chroot "$codename" apt-cache show "$bench_package" >/dev/null 2>&1; then
+            step "$what" in_chroot "$codename" bash -c "DEBIAN_FRONTEND=noninteractive \
+                apt-get install -y -qq $bench_package >/dev/null && startup/bench --quick"
+        else
+            skipped "$what" "$codename's archive has no $bench_package"
+        fi
     done
-    for release in "$host_codename:Debian 12" "${releases[@]}"; do
-        codename=${release%%:*} name=${release#*:}
+    for codename in "$host_codename" "${others[@]}"; do
+        name=$codename
+        if release "$codename" 2>/dev/null; then name=$release_name; fi
         step "$name: a buildd chroot of $codename for sbuild" buildd_tarball "$codename"
         step "$name: sbuild builds and tests the package as Debian's buildds do" sbuild_package "$codename"
         but=
-        if [[ $codename == sid ]]; then
-            but=", but the tags that Debian 12 needs"
+        if [[ -n $(release_lintian_tags "$codename") ]]; then
+            but=", but the tags that releases/table keeps for Debian 12"
         fi
         step "$name: lintian --pedantic --info finds nothing on what sbuild built$but" lintian_released "$codename"
         sed 's/^/    /' "$scratch/lintian-$codename.tags"
     done
 else
-    for what in "the chroots of Debian 13 and unstable, and the steps in them" \
-        "the Debian package built by sbuild for Debian 12, 13 and unstable, and lintian on it"; do
+    names=()
+    for codename in "${others[@]}"; do
+        release "$codename"
+        names+=("$release_name")
+    done
+    printf -v list '%s, ' "${names[@]}"
+    list=${list%, }
+    for what in "the chroots of $list, and the steps in them" \
+        "the Debian package built by sbuild for this machine's release and $list, and lintian on it"; do
         skipped "$what" "making a chroot needs root"
     done
 fi

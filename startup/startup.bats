@@ -3,7 +3,8 @@
 # SPDX-License-Identifier: MIT
 # What a run costs at start: a plain build is linked statically, so that no
 # loader and no shared runtime run first. Each build is held to two floors
-# linked the same way, in instructions counted by callgrind:
+# linked the same way, in instructions counted by callgrind
+# (startup/count-instructions):
 # - the floor, three bare writes in C: a ratio to it holds the start-up as a
 #   whole, the C library's, the C++ runtime's and the program's;
 # - the streams floor, which makes the standard streams ready and writes the
@@ -31,17 +32,12 @@ needs_counted_build() {
 }
 
 # instructions PROGRAM: how many instructions one run of PROGRAM executes, as
-# callgrind counts them, in a small fixed environment. It runs in a command
-# substitution, where set -e does not hold, so each failure returns.
+# startup/count-instructions counts them for the benchmark too. It runs in a
+# command substitution, where set -e does not hold, so a failure returns.
 instructions() {
-    local log=$BATS_TEST_TMPDIR/callgrind.log count
-    timeout 120 env -i PATH=/usr/bin:/bin LC_ALL=C \
-        valgrind --tool=callgrind --callgrind-out-file=/dev/null "$1" >/dev/null 2>"$log" ||
-        { fail_case "callgrind could not run $1:" "$(cat "$log")"; return 1; }
-    count=$(sed -n 's/.*Collected : \([0-9]*\)$/\1/p' "$log")
-    [[ -n $count ]] ||
-        { fail_case "expected callgrind to report a count for $1, saw:" "$(cat "$log")"; return 1; }
-    echo "$count"
+    local log=$BATS_TEST_TMPDIR/count.log
+    "$BATS_TEST_DIRNAME/count-instructions" "$1" 2>"$log" ||
+        { fail_case "expected startup/count-instructions to count a run of $1, saw:" "$(cat "$log")"; return 1; }
 }
 
 @test "a plain configure chooses the static link" {
@@ -56,30 +52,38 @@ instructions() {
         skip "this toolchain cannot link a static PIE, so a plain configure builds the shared form"
 }
 
+# cached BUILD NAME: the value that the cache of BUILD holds for NAME, or
+# nothing where it holds none.
+cached() {
+    sed -n "s/^$2:[A-Z]*=//p" "$1/CMakeCache.txt"
+}
+
 # Whether lld lays out the start-up depends on the hardening flags, whose
-# control-flow marks it must keep: a flag added makes the check again, which
-# CMake reports as it performs it.
+# control-flow marks it must keep: the decision is cached with what it was
+# decided for, and a flag added makes it again. A value planted in the cache
+# as the decision shows whether the next configure made it again.
 @test "a hardening flag added makes the check of lld again at the next configure" {
-    local copy=$BATS_TEST_TMPDIR/copy configure
+    local build=$BATS_TEST_TMPDIR/build configure decision decided_for
     needs_static_build
     needs ld.lld lld "lld is not checked where it is not installed"
-    mkdir -p "$copy"
-    tar -C "$HELLO_SOURCE_DIR" --exclude=./build --exclude=./.git --exclude='./obj-*' -cf - . | tar -C "$copy" -xf -
-    configure=("$CMAKE" -S "$copy" -B "$copy/build" -G "$HELLO_GENERATOR" -DBUILD_TESTING=OFF
+    configure=("$CMAKE" -S "$HELLO_SOURCE_DIR" -B "$build" -G "$HELLO_GENERATOR" -DBUILD_TESTING=OFF
         -DCMAKE_TOOLCHAIN_FILE="${HELLO_TOOLCHAIN_FILE:-}" -DHELLO_ARCH="${HELLO_ARCH:-}")
-    c_locale "${configure[@]}" >"$out" 2>&1 || fail_case "configuring $copy failed:" "$(cat "$out")"
-    grep -q 'Performing Test HELLO_LLD_RUNS$' "$out" ||
+    "${configure[@]}" >"$out" 2>&1 || fail_case "configuring $build failed:" "$(cat "$out")"
+    [[ -n $(cached "$build" HELLO_LLD_DECIDED_FOR) ]] ||
         skip "configuring does not check lld for this build, for the reason it gave"
-    c_locale "${configure[@]}" >"$out" 2>&1 || fail_case "configuring $copy again failed:" "$(cat "$out")"
-    ! grep 'Performing Test HELLO_LLD_RUNS$' "$out" ||
-        fail_case "expected a configure with nothing changed to keep the decision on lld, saw the check run"
-    sed -i 's/^foreach(flag -fstack-protector-strong /&-fno-common /' "$copy/flags/WarningsAndHardening.cmake"
-    grep -q 'foreach(flag -fstack-protector-strong -fno-common ' "$copy/flags/WarningsAndHardening.cmake" ||
-        fail_case "expected to add -fno-common to the hardening flags' list in the copy, saw the list unchanged"
-    c_locale "${configure[@]}" >"$out" 2>&1 || fail_case "configuring $copy with a flag added failed:" "$(cat "$out")"
-    grep -q 'Performing Test HELLO_LLD_RUNS$' "$out" ||
-        fail_case "expected a configure with -fno-common added to the hardening flags to check lld again, saw:" \
-            "$(cat "$out")"
+    "${configure[@]}" -DHELLO_LLD_ORDERS_STARTUP:INTERNAL=planted >"$out" 2>&1 ||
+        fail_case "configuring $build again failed:" "$(cat "$out")"
+    decision=$(cached "$build" HELLO_LLD_ORDERS_STARTUP)
+    [[ $decision == planted ]] ||
+        fail_case "expected a configure with nothing changed to keep the decision on lld that the cache holds," \
+            "planted, saw it decided again: $decision"
+    "${configure[@]}" -DHELLO_EXTRA_HARDENING=-fno-common >"$out" 2>&1 ||
+        fail_case "configuring $build with a hardening flag added failed:" "$(cat "$out")"
+    decision=$(cached "$build" HELLO_LLD_ORDERS_STARTUP)
+    decided_for=$(cached "$build" HELLO_LLD_DECIDED_FOR)
+    [[ $decision =~ ^(ON|OFF)$ && $decided_for == *-fno-common* ]] ||
+        fail_case "expected a configure with -fno-common added to the hardening flags to decide on lld again," \
+            "for flags with -fno-common, saw the decision $decision, made for: $decided_for"
 }
 
 @test "a static build needs no loader and no shared library" {
@@ -105,7 +109,7 @@ instructions() {
 
 # The lines hold the start-up as a whole, with a margin: start-up grown by
 # half (60,000 instructions more before main in the static build, 1,000,000
-# in the shared one) is past them. HACKING.md gives the counts on each
+# in the shared one) is past them. startup/README.md gives the counts on each
 # release.
 @test "a run takes at most 4 times the floor's instructions when static, 21 times when shared" {
     local hello floor ratio most_percent
@@ -125,7 +129,7 @@ instructions() {
 # The program's own work, beyond the streams floor; the shared build's
 # includes binding the runtime's functions that hello calls and the floor
 # does not. Grown by 10,000 instructions (a std::string or a locale built on
-# each call, say), it is past the margin. HACKING.md gives the counts on
+# each call, say), it is past the margin. startup/README.md gives the counts on
 # each release.
 @test "a run takes at most 7,000 instructions beyond the streams floor when static, 19,000 when shared" {
     local hello floor own margin

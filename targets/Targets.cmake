@@ -10,11 +10,15 @@
 #                                    is empty where no row is
 #   hello_static_here(FIRST OUT)     OUT: ON where a row whose static column
 #                                    is FIRST links a static PIE on the
-#                                    Debian release of this machine
-#                                    (/etc/os-release; none, unstable)
+#                                    Debian release of this machine: FIRST
+#                                    or newer, testing and unstable counting
+#                                    as the newest; OFF where the machine
+#                                    does not run Debian
+#                                    (common/debian-release)
 include_guard(GLOBAL)
 
 set(HELLO_TARGETS_FILE ${CMAKE_CURRENT_LIST_DIR}/table)
+cmake_path(SET hello_debian_release NORMALIZE ${CMAKE_CURRENT_LIST_DIR}/../common/debian-release)
 set(hello_target_columns preset debian processor triplet emulator static image)
 
 # hello_target_rows(OUT): the table's rows, each a list of its fields, joined
@@ -62,16 +66,21 @@ function(hello_target column value prefix)
 endfunction()
 
 function(hello_static_here first out)
-    set(release "")
-    if(EXISTS /etc/os-release)
-        file(STRINGS /etc/os-release release REGEX "^VERSION_ID=")
-        string(REGEX REPLACE "^VERSION_ID=\"?([^\"]*)\"?$" "\\1" release "${release}")
-    endif()
+    set(${out} OFF PARENT_SCOPE)
     if(first STREQUAL "-")
-        set(${out} OFF PARENT_SCOPE)
-    elseif(release STREQUAL "" OR NOT release VERSION_LESS first)
+        return()
+    endif()
+    execute_process(
+        COMMAND ${hello_debian_release} --at-least ${first}
+        RESULT_VARIABLE status
+        ERROR_VARIABLE error)
+    if(status EQUAL 0)
         set(${out} ON PARENT_SCOPE)
-    else()
-        set(${out} OFF PARENT_SCOPE)
+    elseif(NOT status EQUAL 1)
+        string(STRIP "${error}" error)
+        if(error STREQUAL "")
+            set(error "hello: cannot run ${hello_debian_release}: ${status}")
+        endif()
+        message(FATAL_ERROR "${error}")
     endif()
 endfunction()

@@ -11,7 +11,9 @@
 #                       is VALUE; fails where no row is
 #   static_here STATIC  succeeds where a row whose static column is STATIC
 #                       links a static PIE on the Debian release of this
-#                       machine (/etc/os-release; none, unstable)
+#                       machine: STATIC or newer, testing and unstable
+#                       counting as the newest; fails where the machine
+#                       does not run Debian (common/debian-release)
 #   targets_static_here prints the presets of the rows that do, a line each
 # shellcheck shell=bash
 
@@ -44,10 +46,7 @@ target() {
 }
 
 static_here() {
-    local release
-    # shellcheck source=/dev/null
-    release=$(. /etc/os-release && echo "${VERSION_ID:-}")
-    [[ $1 != - ]] && { [[ -z $release ]] || ((release >= $1)); }
+    [[ $1 != - ]] && "$(dirname "${BASH_SOURCE[0]}")/../common/debian-release" --at-least "$1"
 }
 
 targets_static_here() {

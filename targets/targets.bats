@@ -86,8 +86,7 @@ assert_same() {
     [[ $HELLO_STATIC == 1 ]] || skip "this build was asked for the shared link"
     target processor "$HELLO_PROCESSOR" 2>/dev/null ||
         skip "targets/table has no row for $HELLO_PROCESSOR, the processor of this build"
-    # shellcheck source=/dev/null
-    release=$(. /etc/os-release && echo "${VERSION_ID:-unstable}")
+    release=$("$top/common/debian-release") || skip "this machine does not run Debian, whose releases the table names"
     expected=shared
     if static_here "$target_static"; then expected=static; fi
     [[ $HELLO_LINK == "$expected" ]] ||
