@@ -2,11 +2,13 @@
 # SPDX-License-Identifier: MIT
 # What every CI file uses: how a check runs and is reported, and the helpers
 # that more than one file needs. Sourced first by .ci/run, in the root of the
-# tree. Defines $scratch (a folder removed when the run ends), step,
-# skipped, without_warnings, copy_sources, debian_mirror, workflows,
-# $host_codename and $version, the version being built, as debian/changelog
-# gives it; and sources targets/targets.bash, the reader of targets/table
-# (target, targets_static_here).
+# tree. Defines $scratch (a folder removed when the run ends), step, queue
+# and together (steps run side by side), skipped, without_warnings, copy_sources, debian_mirror, workflows,
+# documented_command, documented_block, $test_command (the README's command
+# that runs the release build's tests), $host_codename and $version, the
+# version being built, as debian/changelog gives it; and sources
+# targets/targets.bash, the reader of targets/table (target,
+# targets_static_here).
 # shellcheck shell=bash
 
 # shellcheck source=targets/targets.bash
@@ -35,6 +37,48 @@ step() {
         exit "$status"
     fi
     echo "ok ($((SECONDS - start)) s)"
+}
+
+# queue WHAT CMD...: starts CMD as the step WHAT, its output kept back, and
+# leaves it running beside the steps queued with it; together reports them.
+# For steps that share no file that one of them writes.
+queued_what=() queued_pid=()
+queue() {
+    local what=$1 n=${#queued_what[@]}
+    shift
+    queued_what+=("$what")
+    (
+        start=$SECONDS status=0
+        "$@" >"$scratch/queued-$n.log" 2>&1 &
+        wait "$!" || status=$?
+        echo "$((SECONDS - start))" >"$scratch/queued-$n.seconds"
+        exit "$status"
+    ) &
+    queued_pid+=("$!")
+}
+
+# together: waits for every queued step and reports each, in the order they
+# were queued, as step does, with the time that each took; once all have
+# ended, the first that failed stops the run with its output.
+together() {
+    local n status failed="" failed_status=0
+    for n in "${!queued_pid[@]}"; do
+        status=0
+        wait "${queued_pid[n]}" || status=$?
+        printf 'ci: %s ... ' "${queued_what[n]}"
+        if ((status)); then
+            echo "FAILED (status $status)"
+            [[ -n $failed ]] || failed=$n failed_status=$status
+        else
+            echo "ok ($(cat "$scratch/queued-$n.seconds") s, beside the others)"
+        fi
+    done
+    if [[ -n $failed ]]; then
+        echo "ci: ${queued_what[failed]}: its output:"
+        cat "$scratch/queued-$failed.log"
+        exit "$failed_status"
+    fi
+    queued_what=() queued_pid=()
 }
 
 # skipped WHAT WHY: says that the step WHAT is left out, and why.
@@ -70,7 +114,32 @@ debian_mirror() {
     releases/release-chroot --mirror
 }
 
-# workflows: the workflow presets that CMakePresets.json defines, a line each.
+# workflows: the workflow presets that CMakePresets.json defines, a line each,
+# in its order.
 workflows() {
-    cmake --workflow --list-presets | sed -n 's/^  "\(.*\)".*/\1/p'
+    jq -r '.workflowPresets[].name' CMakePresets.json
 }
+
+# documented_command FILE PATTERN: the command that FILE shows on a line of
+# its own matching PATTERN, so that CI runs what the documents say.
+documented_command() {
+    grep -m1 -x "$2" "$1" ||
+        { echo "ci: $1 shows no command matching $2" >&2; exit 1; }
+}
+# documented_block FILE FIRST: the commands of the fenced block of FILE whose
+# first line is FIRST, a line each. CI runs as root, so a command's sudo is
+# dropped.
+documented_block() {
+    local block
+    block=$(awk -v first="$2" '/^```/ { if (found) exit; fenced = !fenced; start = 1; next }
+        fenced && start && $0 == first { found = 1 }
+        found { print }
+        { start = 0 }' "$1")
+    [[ -n $block ]] || { echo "ci: $1 shows no block starting with $2" >&2; exit 1; }
+    sed -E 's/(^|&& )sudo /\1/g' <<<"$block"
+}
+
+# The README's command that builds the release preset and runs its tests,
+# which the workflows' file, the release set's and the other releases' run.
+# shellcheck disable=SC2034 # the files sourced after this one use it
+test_command=$(documented_command README.md 'cmake --workflow --preset release')

@@ -83,6 +83,15 @@ image_arch() {
     echo "${platform%%/*}"
 }
 
+# image_variant: the OCI variant of that platform, where it names one (arm's
+# v7); nothing where it names none.
+image_variant() {
+    target processor "$HELLO_PROCESSOR" ||
+        fail_case "expected targets/table to have a row for $HELLO_PROCESSOR, which has an image"
+    local platform=${target_image#*/}
+    [[ $platform != */* ]] || echo "${platform#*/}"
+}
+
 # needs_runtime [OPTIONS...]: skips the case where podman cannot run a
 # container here with OPTIONS, or not one of the image's architecture. The
 # probe runs the floor, a static program of this build that is not in the
@@ -172,12 +181,14 @@ arguments=("" "--help" "--version some words" "-x --help")
 }
 
 @test "the image is marked with hello's architecture, runs hello, and carries its labels" {
-    local arch created case key expected seen
+    local arch variant created case key expected seen
     needs_image
     unpack
     arch=$(image_arch)
+    variant=$(image_variant)
     created=$(changelog_time '%FT%TZ')
-    for case in "os linux" "architecture $arch" "created $created" 'config.Entrypoint ["/hello"]' \
+    # jq reads a variant that the image does not carry as null.
+    for case in "os linux" "architecture $arch" "variant ${variant:-null}" "created $created" 'config.Entrypoint ["/hello"]' \
         "config.Labels.\"org.opencontainers.image.title\" hello" \
         "config.Labels.\"org.opencontainers.image.version\" $HELLO_VERSION" \
         "config.Labels.\"org.opencontainers.image.licenses\" $HELLO_LINKED_LICENSES" \

@@ -2,8 +2,8 @@
 # SPDX-License-Identifier: MIT
 # CI's checks of the Debian package on this machine. Sourced by .ci/run after
 # .ci/steps.bash, whose step, skipped, copy_sources, debian_mirror,
-# $host_codename, $version and $scratch it uses, and documented_block
-# (.ci/build.bash). The package is built from scratch
+# documented_block, $host_codename, $version and $scratch it uses. The
+# package is built from scratch
 # copies of the tracked files, as dpkg-buildpackage writes its results
 # beside the tree it builds. Defines $package, which releases/ci.bash uses
 # too, and $installed_command, the name that the package installs the
