@@ -13,7 +13,7 @@ prerequisites() {
         skip "$HELLO_DIST holds no release set: make one with cmake --build --preset release --target dist"
 }
 
-@test "the tarball holds what installing gives: a stripped hello that works, its manual page and the license" {
+@test "the tarball holds what installing gives, and the linked libraries' notice: a stripped hello that works" {
     local status=0 top=$HELLO_TARBALL tarball=$HELLO_DIST/$HELLO_TARBALL.tar.gz listing installed file
     local bin=$top/bin/$hello_command page=$top/share/man/man1/$hello_command.1 license=$top/share/doc/hello/LICENSE
     [[ $HELLO_LINK == static ]] || skip "this build links hello $HELLO_LINK, and the set has tarballs of static builds alone"
@@ -27,9 +27,12 @@ prerequisites() {
     "$CMAKE" --install "$HELLO_BUILD_DIR" --config "$HELLO_CONFIG" --prefix "$BATS_TEST_TMPDIR/installed/$top" \
         >"$out" 2>&1 || status=$?
     assert_status 0 "$status" cmake --install "$HELLO_BUILD_DIR"
+    # Beside hello's license, the notice and the licenses of what it links in.
+    cp -R -- "$HELLO_LINKED_DIR/." "$BATS_TEST_TMPDIR/installed/$top/share/doc/hello/"
     installed=$(cd "$BATS_TEST_TMPDIR/installed" && find "$top" ! -type d | c_locale sort)
     [[ $listing == "$installed" ]] ||
-        fail_case "expected the tarball to hold what installing gives:" "$installed" "saw:" "$listing"
+        fail_case "expected the tarball to hold what installing gives, and the files of $HELLO_LINKED_DIR:" \
+            "$installed" "saw:" "$listing"
     tar -C "$BATS_TEST_TMPDIR" -xzf "$tarball"
     assert_greets "${emulator[@]}" "$BATS_TEST_TMPDIR/$bin"
     assert_stripped "$BATS_TEST_TMPDIR/$bin"
