@@ -3,7 +3,8 @@
 # What every CI file uses: how a check runs and is reported, and the helpers
 # that more than one file needs. Sourced first by .ci/run, in the root of the
 # tree. Defines $scratch (a folder removed when the run ends), step, queue
-# and together (steps run side by side), skipped, without_warnings, copy_sources, debian_mirror, workflows,
+# and together (steps run side by side), begin and begun (work started early,
+# which a later step waits for), skipped, without_warnings, copy_sources, debian_mirror, workflows,
 # documented_command, documented_block, $test_command (the README's command
 # that runs the release build's tests), $host_codename and $version, the
 # version being built, as debian/changelog gives it; and sources
@@ -57,11 +58,37 @@ queue() {
     queued_pid+=("$!")
 }
 
-# together: waits for every queued step and reports each, in the order they
-# were queued, as step does, with the time that each took; once all have
-# ended, the first that failed stops the run with its output.
+# begin NAME CMD...: starts CMD now, beside the steps that follow, with its
+# output kept; the step that needs what it makes runs begun NAME. A lock
+# that the background shell holds until CMD has ended tells when it has.
+begin() {
+    local name=$1 held
+    shift
+    exec {held}>"$scratch/begun-$name.lock"
+    flock "$held"
+    (
+        status=0
+        "$@" >"$scratch/begun-$name.log" 2>&1 {held}>&- &
+        wait "$!" || status=$?
+        echo "$status" >"$scratch/begun-$name.status"
+    ) &
+    exec {held}>&-
+}
+# begun NAME: waits for what begin NAME started, shows its output, and ends
+# as it ended.
+begun() {
+    flock "$scratch/begun-$1.lock" true
+    cat "$scratch/begun-$1.log"
+    return "$(cat "$scratch/begun-$1.status")"
+}
+
+# together [--show]: waits for every queued step and reports each, in the
+# order they were queued, as step does, with the time that each took, and
+# with --show its output too; once all have ended, the first that failed
+# stops the run with its output.
 together() {
-    local n status failed="" failed_status=0
+    local n status failed="" failed_status=0 show=
+    [[ ${1-} != --show ]] || show=1
     for n in "${!queued_pid[@]}"; do
         status=0
         wait "${queued_pid[n]}" || status=$?
@@ -71,6 +98,7 @@ together() {
             [[ -n $failed ]] || failed=$n failed_status=$status
         else
             echo "ok ($(cat "$scratch/queued-$n.seconds") s, beside the others)"
+            [[ -z $show ]] || sed 's/^/    /' "$scratch/queued-$n.log"
         fi
     done
     if [[ -n $failed ]]; then

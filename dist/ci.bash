@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 # CI's checks of the release set (dist/make-set). Sourced by .ci/run after
 # image/ci.bash. Uses step, $scratch and $version (.ci/steps.bash),
-# documented_command and $test_command (.ci/build.bash) and use_store and
+# documented_command and $test_command (.ci/steps.bash) and use_store and
 # end_stores (image/podman.bash). HACKING's command makes the set of
 # the commit in two clones of it: the second by another user where CI runs
 # as root (nobody, whose podman runs without root), with another umask, time
@@ -19,7 +19,7 @@
 # git.
 # shellcheck shell=bash
 
-: "${scratch:?set by .ci/steps.bash}" "${version:?set by .ci/steps.bash}" "${test_command:?set by .ci/build.bash}"
+: "${scratch:?set by .ci/steps.bash}" "${version:?set by .ci/steps.bash}" "${test_command:?set by .ci/steps.bash}"
 
 # shellcheck source=image/podman.bash
 source image/podman.bash

@@ -6,47 +6,25 @@
 # that release. The Debian package is
 # built for each release, this machine's included, as Debian's buildds build
 # it: by sbuild, in a buildd chroot of the release, then checked by that
-# release's lintian. Sourced by .ci/run after .ci/steps.bash, .ci/build.bash,
-# image/ci.bash and debian/checks/ci.bash, whose helpers and variables it uses
-# (checked below).
+# release's lintian. The chroots are made as the run starts
+# (releases/begin.bash); the releases' steps run side by side, each release
+# in its own chroot, and each step is reported as it ended. Sourced by
+# .ci/run after .ci/steps.bash, releases/begin.bash, .ci/lint.bash,
+# program/ci.bash, image/ci.bash and debian/checks/ci.bash, whose helpers and
+# variables it uses (checked below).
 # shellcheck shell=bash
 
 : "${scratch:?set by .ci/steps.bash}" "${host_codename:?set by .ci/steps.bash}"
-: "${run_command:?set by .ci/build.bash}" "${test_command:?set by .ci/build.bash}"
-: "${sources[0]:?set by .ci/build.bash}"
+: "${run_command:?set by program/ci.bash}" "${test_command:?set by .ci/steps.bash}"
+: "${sources[0]:?set by .ci/lint.bash}" "${others[0]:?set by releases/begin.bash}"
 : "${package:?set by debian/checks/ci.bash}" "${version:?set by .ci/steps.bash}"
 : "${platform_of_image:?set by image/ci.bash}"
 
-# shellcheck source=releases/releases.bash
-source releases/releases.bash
-# The releases of the table, this machine's first, and the others.
-mapfile -t releases < <(release_codenames)
-others=()
-for codename in "${releases[@]}"; do
-    [[ $codename == "$host_codename" ]] || others+=("$codename")
-done
-# What the steps use beyond the build's, the tests' and the image's own,
-# which releases/release-chroot installs from debian/control.
-chroot_packages=ca-certificates,clang-tidy,lintian,time
-# What the benchmark's step needs beyond those, which a release's archive may
-# lack (testing's drops a package while it has a release-critical bug): the
-# step is skipped there, saying so.
+# What the benchmark's step needs beyond CI's packages, which a release's
+# archive may lack (testing's drops a package while it has a
+# release-critical bug): the step is skipped there, saying so.
 bench_package=hyperfine
 distribution=$(dpkg-parsechangelog -S Distribution)
-
-# make_chroot CODENAME: a chroot of the release, kept for the steps, ready
-# to build and test the sources in /root/hello, with CI's packages.
-make_chroot() {
-    releases/release-chroot --include "$chroot_packages" --make "$scratch/chroot-$1" "$1"
-}
-
-# in_chroot CODENAME CMD...: runs CMD in the release's chroot, in the sources'
-# folder.
-in_chroot() {
-    local root=$scratch/chroot-$1
-    shift
-    CI=true releases/release-chroot --run "$root" "$@"
-}
 
 # static_cross CODENAME: the cross rows of targets/table that link
 # static on that release, a line each.
@@ -64,17 +42,6 @@ image_marked() {
     listed=$(in_chroot "$1" podman image inspect "localhost/hello:$version-$target_debian" | jq -r "$platform_of_image")
     [[ $listed == "$target_image" ]] ||
         { echo "expected localhost/hello:$version-$target_debian to be marked $target_image, saw $listed"; return 1; }
-}
-
-# buildd_tarball CODENAME: the chroot that Debian's buildds build in, as a
-# tarball for sbuild.
-buildd_tarball() {
-    local options=() option
-    # What apt needs to fetch the release, as releases/release-chroot gives it.
-    while read -r option; do
-        options+=(--aptopt="$option")
-    done < <(release_apt_options "$1")
-    mmdebstrap --quiet --variant=buildd "${options[@]}" "$1" "$scratch/buildd-$1.tar" "$(debian_mirror)"
 }
 
 # source_package: the source package, made once from the tracked files.
@@ -122,6 +89,46 @@ lintian_released() {
     }
 }
 
+# release_steps CODENAME: every step on the release, in its chroot, each
+# reported as step reports it. Run beside the other releases' (queue), so
+# step keeps each step's output in a file of the release's own.
+release_steps() {
+    local codename=$1 name preset static arch what
+    # shellcheck disable=SC2034 # step keeps each step's output there
+    log=$scratch/steps-$codename.log
+    release "$codename"
+    # shellcheck disable=SC2154 # set by release (releases/releases.bash)
+    name=$release_name
+    step "$name: releases/release-chroot makes a fresh chroot of $codename with what debian/control lists" \
+        begun "chroot-$codename"
+    step "$name: $run_command greets three times" quick_start in_chroot "$codename"
+    step "$name: $test_command passes, no warning printed" \
+        without_warnings in_chroot "$codename" bash -c "$test_command"
+    for preset in $(workflows); do
+        [[ $preset != release ]] || continue
+        step "$name: the $preset workflow passes, no warning printed" \
+            without_warnings in_chroot "$codename" cmake --workflow --preset "$preset"
+    done
+    static=$(static_cross "$codename")
+    for arch in $static; do
+        step "$name: $arch cross build, toolchain file naming no emulator: builds with no warning, passes under qemu-user" \
+            without_warnings in_chroot "$codename" targets/cross-without-emulator "$arch"
+    done
+    for arch in $static; do
+        target preset "$arch"
+        step "$name: the $arch image builds and is marked $target_image" image_marked "$codename" "$arch"
+    done
+    step "$name: clang-tidy finds nothing in the C++ sources" \
+        in_chroot "$codename" clang-tidy -p build/clang --quiet "${sources[@]}"
+    what="$name: benchmark: startup/bench --quick still measures every command (figures not judged)"
+    if in_chroot "$codename" apt-cache show "$bench_package" >/dev/null 2>&1; then
+        step "$what" in_chroot "$codename" bash -c "DEBIAN_FRONTEND=noninteractive \
+            apt-get install -y -qq $bench_package >/dev/null && startup/bench --quick"
+    else
+        skipped "$what" "$codename's archive has no $bench_package"
+    fi
+}
+
 if ((EUID == 0)); then
     # sbuild's unshare mode maps the build's users to a range of root's.
     grep -q '^root:' /etc/subuid || usermod --add-subuids 100000-165535 root
@@ -129,40 +136,13 @@ if ((EUID == 0)); then
     step "source package: dpkg-source -b makes it from the tracked files" source_package
     for codename in "${others[@]}"; do
         release "$codename"
-        name=$release_name
-        step "$name: releases/release-chroot makes a fresh chroot of $codename with what debian/control lists" \
-            make_chroot "$codename"
-        step "$name: $run_command greets three times" quick_start in_chroot "$codename"
-        step "$name: $test_command passes, no warning printed" \
-            without_warnings in_chroot "$codename" bash -c "$test_command"
-        for preset in $(workflows); do
-            [[ $preset != release ]] || continue
-            step "$name: the $preset workflow passes, no warning printed" \
-                without_warnings in_chroot "$codename" cmake --workflow --preset "$preset"
-        done
-        static=$(static_cross "$codename")
-        for arch in $static; do
-            step "$name: $arch cross build, toolchain file naming no emulator: builds with no warning, passes under qemu-user" \
-                without_warnings in_chroot "$codename" targets/cross-without-emulator "$arch"
-        done
-        for arch in $static; do
-            target preset "$arch"
-            step "$name: the $arch image builds and is marked $target_image" image_marked "$codename" "$arch"
-        done
-        step "$name: clang-tidy finds nothing in the C++ sources" \
-            in_chroot "$codename" clang-tidy -p build/clang --quiet "${sources[@]}"
-        what="$name: benchmark: startup/bench --quick still measures every command (figures not judged)"
-        if in_chroot "$codename" apt-cache show "$bench_package" >/dev/null 2>&1; then
-            step "$what" in_chroot "$codename" bash -c "DEBIAN_FRONTEND=noninteractive \
-                apt-get install -y -qq $bench_package >/dev/null && startup/bench --quick"
-        else
-            skipped "$what" "$codename's archive has no $bench_package"
-        fi
+        queue "$release_name: every step, in a chroot of $codename" release_steps "$codename"
     done
+    together --show
     for codename in "$host_codename" "${others[@]}"; do
         name=$codename
         if release "$codename" 2>/dev/null; then name=$release_name; fi
-        step "$name: a buildd chroot of $codename for sbuild" buildd_tarball "$codename"
+        step "$name: a buildd chroot of $codename for sbuild" begun "buildd-$codename"
         step "$name: sbuild builds and tests the package as Debian's buildds do" sbuild_package "$codename"
         but=
         if [[ -n $(release_lintian_tags "$codename") ]]; then
