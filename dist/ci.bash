@@ -3,7 +3,7 @@
 # CI's checks of the release set (dist/make-set). Sourced by .ci/run after
 # image/ci.bash. Uses step, $scratch and $version (.ci/steps.bash),
 # documented_command and $test_command (.ci/steps.bash) and use_store and
-# end_stores (image/podman.bash). HACKING's command makes the set of
+# end_stores (image/podman.bash). the release procedure's command makes the set of
 # the commit in two clones of it: the second by another user where CI runs
 # as root (nobody, whose podman runs without root), with another umask, time
 # zone and locale, a hostile ~/.gitconfig and a clock a year ahead; where CI
@@ -25,7 +25,7 @@
 source image/podman.bash
 
 # As the list indents it, which read takes off.
-read -r dist_command < <(documented_command HACKING.md ' *cmake --preset release && cmake --build --preset release --target dist')
+read -r dist_command < <(documented_command dist/README.md ' *cmake --preset release && cmake --build --preset release --target dist')
 dist_dir=$scratch/dist
 dist_sets=("$dist_dir/one/hello/build/release/dist" "$dist_dir/two/hello/build/release/dist")
 mkdir -p "$dist_dir/one" "$dist_dir/two/home"
@@ -58,7 +58,7 @@ else
 fi
 
 # make_set FOLDER [RUNNER...]: clones the commit in FOLDER/hello and makes
-# its set there with HACKING's command, run by RUNNER, podman keeping the
+# its set there with the release procedure's command, run by RUNNER, podman keeping the
 # images in FOLDER/store. Where hostile_gitconfig is set, the releaser's
 # ~/.gitconfig then asks for CRLF line ends, a tar umask that takes every
 # read right away, and another default branch.
@@ -148,7 +148,7 @@ repack() {
 # this machine's apt takes packages from (its updates and security ones
 # too) and the first set's bill's packages at their versions (those the archive
 # no longer serves repacked from this machine, where the bill was made),
-# makes the set of a clone of the commit with HACKING's command.
+# makes the set of a clone of the commit with the release procedure's command.
 chroot_set() {
     local package packages=() served=()
     releases/release-chroot --make "$dist_root" bookworm
@@ -175,7 +175,7 @@ chroot_set() {
 }
 
 # unpacked_set: the first set's source archive, unpacked, makes the set with
-# HACKING's command, git hidden from PATH and no repository above it.
+# the release procedure's command, git hidden from PATH and no repository above it.
 unpacked_set() {
     local unpacked=$dist_dir/no-git
     mkdir -p "$unpacked/bin"

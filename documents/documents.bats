@@ -14,7 +14,10 @@ source "$BATS_TEST_DIRNAME/../common/helpers.bash"
 # shellcheck source=image/podman.bash
 source "$BATS_TEST_DIRNAME/../image/podman.bash"
 
+# The documents, as paths from the top of the sources: the three at the top,
+# and each folder's README.
 documents=(README.md BUILDING.md HACKING.md)
+mapfile -t -O 3 documents < <(cd "$HELLO_SOURCE_DIR" && LC_ALL=C ls -d -- */README.md .ci/README.md debian/*/README.md 2>/dev/null)
 
 prerequisites() {
     needs_emulator
@@ -124,7 +127,7 @@ installed_packages() {
     # The version, not within a longer number: neither a digit nor a dot
     # before it, no digit after it.
     spelt=$(cd "$HELLO_SOURCE_DIR" &&
-        grep -nE -- "(^|[^0-9.])${HELLO_VERSION//./\\.}([^0-9]|$)" "${documents[@]}" doc/*) || true
+        grep -nE -- "(^|[^0-9.])${HELLO_VERSION//./\\.}([^0-9]|$)" "${documents[@]}" program/hello.1.in) || true
     [[ -z $spelt ]] ||
         fail_case "expected the documents to write VERSION for the version, $HELLO_VERSION, saw:" "$spelt"
 }
