@@ -267,16 +267,14 @@ arguments=("" "--help" "--version some words" "-x --help")
 # lacks an image; $named holds the images that its message names as not
 # built, a line each, and $commands the commands it gives, a line each.
 missing_named() {
-    local status=0 said
+    local status=0
     "$CMAKE" --build "$HELLO_BUILD_DIR" --config "$HELLO_CONFIG" --target manifest >"$out" 2>&1 || status=$?
     [[ $status != 0 ]] || fail_case "expected the manifest target to fail, saw it succeed:" "$(cat "$out")"
-    # CMake wraps its message at spaces, and ends it with an empty line.
-    said=$(awk -v RS= '/hello: not built: / { gsub(/\n */, " "); print }' "$out" |
-        sed -n 's/.*hello: not built: \([^;]*\); build them with: \(.*\)$/\1;\2/p')
-    [[ -n $said ]] ||
+    grep -q 'hello: not built: ' "$out" ||
         fail_case "expected the message: hello: not built: IMAGES; build them with: COMMANDS, saw:" "$(cat "$out")"
-    named=$(cut -d ';' -f 1 <<<"$said" | sed 's/, /\n/g')
-    commands=$(cut -d ';' -f 2- <<<"$said" | sed 's/; /\n/g')
+    # What the target writes for a program to read: IMAGE<tab>COMMAND a line.
+    named=$(cut -f 1 "$HELLO_BUILD_DIR/manifest.missing")
+    commands=$(cut -f 2 "$HELLO_BUILD_DIR/manifest.missing")
 }
 
 @test "the manifest target names every image that is missing, each with the command that builds it" {
