@@ -95,7 +95,7 @@ same_sums() {
     sha256sum "$one/SHA256SUMS" "$other/SHA256SUMS"
     cmp -s "$one/SHA256SUMS" "$other/SHA256SUMS" && return 0
     diff "$one/SHA256SUMS" "$other/SHA256SUMS" || true
-    file=$(diff "$one/SHA256SUMS" "$other/SHA256SUMS" | sed -n 's/^< [0-9a-f]*  //p' | head -n 1)
+    file=$({ diff "$one/SHA256SUMS" "$other/SHA256SUMS" || true; } | sed -n 's/^< [0-9a-f]*  //p' | head -n 1)
     echo "expected one SHA256SUMS from the two sets, saw the lines above; diffoscope's report of $file:"
     if [[ -e $other/$file ]]; then
         diffoscope --text - "$one/$file" "$other/$file" | head -n 300 || true
