@@ -17,7 +17,7 @@ source targets/targets.bash
 
 log=$(mktemp)
 scratch=$(mktemp -d)
-trap 'rm -rf "$log" "$scratch"' EXIT
+trap 'end_begun; rm -rf "$log" "$scratch"' EXIT
 # shellcheck source=/dev/null disable=SC2034 # the files sourced after this one use it
 host_codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
 # shellcheck disable=SC2034 # the files sourced after this one use it
@@ -72,7 +72,23 @@ begin() {
         wait "$!" || status=$?
         echo "$status" >"$scratch/begun-$name.status"
     ) &
+    begun_pids+=("$!")
     exec {held}>&-
+}
+begun_pids=()
+# end_begun: ends what begin started and still runs, with every process it
+# started, so that none goes on after the run; its folders go with $scratch.
+end_begun() {
+    local pid pids=() found
+    for pid in "${begun_pids[@]}"; do
+        pids+=("$pid")
+    done
+    # Every process below them, found before any is ended.
+    for ((found = 0; found < ${#pids[@]}; found++)); do
+        mapfile -t -O "${#pids[@]}" pids < <(ps -o pid= --ppid "${pids[found]}" | tr -d ' ')
+    done
+    ((${#pids[@]} == 0)) || kill "${pids[@]}" 2>/dev/null || true
+    wait "${begun_pids[@]}" 2>/dev/null || true
 }
 # begun NAME: waits for what begin NAME started, shows its output, and ends
 # as it ended.
