@@ -171,7 +171,7 @@ follow_readme() {
     (cd "$1" && GNUPGHOME=$user_keyring c_locale bash -euo pipefail -c "$commands") >"$out" 2>&1
 }
 
-@test "README's check, with a throwaway key placed in KEYS as HACKING says, passes, and fails on a changed byte" {
+@test "README's check, with a throwaway key placed in KEYS as the release procedure says, passes, and fails on a changed byte" {
     local folder=$BATS_TEST_TMPDIR/download fingerprint file what
     needs gpg gpg "SHA256SUMS cannot be signed"
     keyring=$(mktemp -d)
@@ -183,7 +183,8 @@ follow_readme() {
     GNUPGHOME=$keyring/releaser gpg --batch --passphrase '' --quick-generate-key 'hello tests <tests@example.org>' \
         future-default sign never >"$out" 2>&1 || fail_case "gpg could not make a throwaway key:" "$(cat "$out")"
     fingerprint=$(GNUPGHOME=$keyring/releaser gpg --batch --with-colons --list-keys | awk -F: '$1 == "fpr" { print $10; exit }')
-    # KEYS as the tree has it, the key added as HACKING's release procedure adds it.
+    # KEYS as the tree has it, the key added as the release procedure adds it
+    # (dist/README.md, "Releasing").
     cp "$HELLO_SOURCE_DIR/KEYS" "$folder/KEYS"
     GNUPGHOME=$keyring/releaser gpg --armor --export "$fingerprint" >>"$folder/KEYS"
     GNUPGHOME=$keyring/releaser gpg --batch --armor --detach-sign "$folder/SHA256SUMS" >"$out" 2>&1 ||

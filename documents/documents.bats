@@ -1,13 +1,10 @@
 #!/usr/bin/env bats
 # SPDX-FileCopyrightText: 2026 the hello developers
 # SPDX-License-Identifier: MIT
-# The documents agree with what they describe: the README's exit statuses and
-# lines with what the program gives, the package's diagnostic with the name
-# that debian/rules gives its command, the restricted run's options with those
-# the image is tested with, the packages they tell one to install with those
-# that debian/control and CI list, and none spells the version, which
-# project() owns. The manual page's own example is the manual suite's. The
-# variables that the suites read are described in common/Suites.cmake.
+# The documents agree with what they describe: each case holds a claim of
+# theirs to what the program, a table or a script gives, as
+# documents/README.md's table of claims lists them. The variables that the
+# suites read are described in common/Suites.cmake.
 
 # shellcheck source=common/helpers.bash
 source "$BATS_TEST_DIRNAME/../common/helpers.bash"
