@@ -138,7 +138,9 @@ repack() {
         esac
     done
     dpkg-query -L "$package" | while IFS= read -r file; do
-        [[ -d $file && ! -L $file || ! -e $file && ! -L $file ]] || printf '%s\0' "$file"
+        # A folder, or a link to one (/bin where /usr is merged), is made by
+        # what it holds; what is missing here is left out.
+        [[ -d $file || ! -e $file && ! -L $file ]] || printf '%s\0' "$file"
     done | tar --null -C / -T - -cf - 2>/dev/null | tar -C "$root" -xf -
     dpkg-deb --root-owner-group -b "$root" "$2" >/dev/null
     rm -rf "$root"
