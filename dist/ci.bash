@@ -104,7 +104,8 @@ same_sums() {
 }
 
 # The chroot of the third set, and the packages that the first set's bill
-# names, as "NAME[:ARCH]=VERSION" from their purls (arch all taking none).
+# names, as "NAME[:ARCH]=VERSION" from their purls (arch all taking none),
+# less the source packages it names.
 dist_root=$dist_dir/chroot
 billed_packages() {
     local purl name package_version arch
@@ -113,7 +114,11 @@ billed_packages() {
         [[ $purl =~ ^pkg:deb/debian/([^@]+)@([^?]+)\?arch=(.+)$ ]] || continue
         name=${BASH_REMATCH[1]} package_version=${BASH_REMATCH[2]} arch=${BASH_REMATCH[3]}
         name=$(printf '%b' "${name//%/\\x}") package_version=$(printf '%b' "${package_version//%/\\x}")
-        if [[ $arch == all ]]; then
+        # The source packages that the libraries linked in were built from
+        # are the set's to name, not the chroot's to install.
+        if [[ $arch == source ]]; then
+            continue
+        elif [[ $arch == all ]]; then
             echo "$name=$package_version"
         else
             echo "$name:$arch=$package_version"
