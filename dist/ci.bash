@@ -173,9 +173,16 @@ chroot_set() {
             repack "${package%=*}" "$dist_root/root/debs"
         fi
     done
+    # What the archive serves, at the bill's versions, then what it no longer
+    # serves, as this machine has it: apt cannot weigh both at once, and
+    # together they are this machine's packages, which agree.
+    releases/release-chroot --run "$dist_root" env DEBIAN_FRONTEND=noninteractive \
+        apt-get install -y -qq --allow-downgrades "${served[@]}"
     # shellcheck disable=SC2016 # the chroot's shell expands them
     releases/release-chroot --run "$dist_root" bash -c 'shopt -s nullglob && debs=(/root/debs/*.deb) &&
-        DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --allow-downgrades "$@" "${debs[@]}"' _ "${served[@]}"
+        if ((${#debs[@]})); then dpkg -i --force-downgrade --force-depends "${debs[@]}" >/dev/null; fi'
+    # Nothing is left broken.
+    releases/release-chroot --run "$dist_root" dpkg --audit
     cp "$dist_dir/hello.bundle" "$dist_root/root/"
     releases/release-chroot --run "$dist_root" bash -c \
         "git clone -q /root/hello.bundle /root/set && cd /root/set && $dist_command"
