@@ -126,63 +126,40 @@ billed_packages() {
     done
 }
 
-# repack PACKAGE DIR: a .deb in DIR of PACKAGE as it is installed here, its
-# files, control fields and maintainer scripts, for a version that the
-# archive no longer serves.
-repack() {
-    local package=$1 root file
-    root=$(mktemp -d)
-    mkdir -p "$root/DEBIAN"
-    dpkg-query -W -f 'Package: ${Package}\nVersion: ${Version}\nArchitecture: ${Architecture}\nMaintainer: ${Maintainer}\nInstalled-Size: ${Installed-Size}\nMulti-Arch: ${Multi-Arch}\nDepends: ${Depends}\nPre-Depends: ${Pre-Depends}\nRecommends: ${Recommends}\nBreaks: ${Breaks}\nReplaces: ${Replaces}\nConflicts: ${Conflicts}\nProvides: ${Provides}\nSection: ${Section}\nPriority: ${Priority}\nDescription: ${Description}\n' "$package" |
-        grep -v -E '^[A-Za-z-]+: $' >"$root/DEBIAN/control"
-    for file in $(dpkg-query --control-list "$package"); do
-        case $file in
-        preinst | postinst | prerm | postrm | conffiles | triggers | shlibs | symbols)
-            cp "$(dpkg-query --control-path "$package" "$file")" "$root/DEBIAN/$file"
-            ;;
-        esac
-    done
-    dpkg-query -L "$package" | while IFS= read -r file; do
-        # A folder, or a link to one (/bin where /usr is merged), is made by
-        # what it holds; what is missing here is left out.
-        [[ -d $file || ! -e $file && ! -L $file ]] || printf '%s\0' "$file"
-    done | tar --null -C / -T - -cf - 2>/dev/null | tar -C "$root" -xf -
-    dpkg-deb --root-owner-group -b "$root" "$2" >/dev/null
-    rm -rf "$root"
-}
-
-# chroot_set: a fresh chroot of Debian 12, given the Debian archives that
+# chroot_ready: a fresh chroot of Debian 12, given the Debian archives that
 # this machine's apt takes packages from (its updates and security ones
-# too) and the first set's bill's packages at their versions (those the archive
-# no longer serves repacked from this machine, where the bill was made),
-# makes the set of a clone of the commit with the release procedure's command.
-chroot_set() {
-    local package packages=() served=()
+# too), and the architectures of the first set's bill. Where its apt cannot
+# install every package of the bill at its version (the archive keeps the
+# newest of each suite alone, and this machine may hold one it no longer
+# serves), no fresh chroot can make the set of this machine's packages:
+# chroot.unready says why, and the set is not made there.
+chroot_ready() {
+    local packages=() arch
+    rm -f "$dist_dir/chroot.unready"
     releases/release-chroot --make "$dist_root" bookworm
     # shellcheck disable=SC2016 # apt fills in the fields
     apt-get indextargets --format 'deb $(REPO_URI) $(RELEASE) $(COMPONENT)' 'Identifier: Packages' 'Origin: Debian' |
         sort -u >"$dist_root/etc/apt/sources.list"
     mapfile -t packages < <(billed_packages)
-    releases/release-chroot --run "$dist_root" apt-get update -qq
-    mkdir -p "$dist_root/root/debs"
-    for package in "${packages[@]}"; do
-        if releases/release-chroot --run "$dist_root" apt-get install -s -qq "$package" >/dev/null 2>&1; then
-            served+=("$package")
-        else
-            echo "ci: the archive serves no $package, which the bill names: repacked from this machine"
-            repack "${package%=*}" "$dist_root/root/debs"
-        fi
+    for arch in $(printf '%s\n' "${packages[@]}" | sed -n 's/^[^:=]*:\([^=]*\)=.*/\1/p' | sort -u); do
+        releases/release-chroot --run "$dist_root" dpkg --add-architecture "$arch"
     done
-    # What the archive serves, at the bill's versions, then what it no longer
-    # serves, as this machine has it: apt cannot weigh both at once, and
-    # together they are this machine's packages, which agree.
+    releases/release-chroot --run "$dist_root" apt-get update -qq
+    releases/release-chroot --run "$dist_root" apt-get install -s -qq --allow-downgrades "${packages[@]}" \
+        >"$dist_dir/apt.log" 2>&1 ||
+        grep -m 3 -E "^E: |Version '" "$dist_dir/apt.log" >"$dist_dir/chroot.unready" ||
+        echo "apt-get install -s failed" >"$dist_dir/chroot.unready"
+    printf '%s\n' "${packages[@]}" >"$dist_dir/chroot.packages"
+}
+
+# chroot_set: in that chroot, the bill's packages at their versions, then
+# the set of a clone of the commit, made with the release procedure's
+# command.
+chroot_set() {
+    local packages=()
+    mapfile -t packages <"$dist_dir/chroot.packages"
     releases/release-chroot --run "$dist_root" env DEBIAN_FRONTEND=noninteractive \
-        apt-get install -y -qq --allow-downgrades "${served[@]}"
-    # shellcheck disable=SC2016 # the chroot's shell expands them
-    releases/release-chroot --run "$dist_root" bash -c 'shopt -s nullglob && debs=(/root/debs/*.deb) &&
-        if ((${#debs[@]})); then dpkg -i --force-downgrade --force-depends "${debs[@]}" >/dev/null; fi'
-    # Nothing is left broken.
-    releases/release-chroot --run "$dist_root" dpkg --audit
+        apt-get install -y -qq --allow-downgrades "${packages[@]}"
     cp "$dist_dir/hello.bundle" "$dist_root/root/"
     releases/release-chroot --run "$dist_root" bash -c \
         "git clone -q /root/hello.bundle /root/set && cd /root/set && $dist_command"
@@ -279,8 +256,14 @@ step "dist: and so it does in another, as $other, umask 002, TZ=Asia/Kathmandu, 
     other_set
 step "dist: the two sets have one SHA256SUMS" same_sums "${dist_sets[1]}"
 if ((EUID == 0)); then
-    step "dist: and so does a set made in a fresh chroot of Debian 12 with the bill's packages" chroot_set
-    step "dist: the chroot's set has the first's SHA256SUMS" same_sums "$dist_root/root/set/build/release/dist"
+    step "dist: a fresh chroot of Debian 12 for a set of the bill's packages" chroot_ready
+    if [[ -s $dist_dir/chroot.unready ]]; then
+        skipped "dist: a set made in the fresh chroot" \
+            "its archive does not serve every package of the bill at its version: $(tr '\n' ' ' <"$dist_dir/chroot.unready")"
+    else
+        step "dist: and so does a set made in it with the bill's packages" chroot_set
+        step "dist: the chroot's set has the first's SHA256SUMS" same_sums "$dist_root/root/set/build/release/dist"
+    fi
     rm -rf "$dist_root"
 else
     skipped "dist: a set made in a fresh chroot of Debian 12" "making the chroot needs root"
