@@ -128,14 +128,12 @@ billed_packages() {
 
 # chroot_ready: a fresh chroot of Debian 12, given the Debian archives that
 # this machine's apt takes packages from (its updates and security ones
-# too), and the architectures of the first set's bill. Where its apt cannot
-# install every package of the bill at its version (the archive keeps the
-# newest of each suite alone, and this machine may hold one it no longer
-# serves), no fresh chroot can make the set of this machine's packages:
-# chroot.unready says why, and the set is not made there.
+# too), and the architectures of the first set's bill, where apt can
+# install every package of the bill at its version. .ci/run has brought
+# this machine's packages to versions the archive serves; one that it has
+# since replaced fails here, with apt's reason.
 chroot_ready() {
     local packages=() arch
-    rm -f "$dist_dir/chroot.unready"
     releases/release-chroot --make "$dist_root" bookworm
     # shellcheck disable=SC2016 # apt fills in the fields
     apt-get indextargets --format 'deb $(REPO_URI) $(RELEASE) $(COMPONENT)' 'Identifier: Packages' 'Origin: Debian' |
@@ -146,9 +144,11 @@ chroot_ready() {
     done
     releases/release-chroot --run "$dist_root" apt-get update -qq
     releases/release-chroot --run "$dist_root" apt-get install -s -qq --allow-downgrades "${packages[@]}" \
-        >"$dist_dir/apt.log" 2>&1 ||
-        grep -m 3 -E "^E: |Version '" "$dist_dir/apt.log" >"$dist_dir/chroot.unready" ||
-        echo "apt-get install -s failed" >"$dist_dir/chroot.unready"
+        >"$dist_dir/apt.log" 2>&1 || {
+        echo "expected the archive to serve every package of the first set's bill at its version; apt says:"
+        grep -m 5 -E "^E: |Version '" "$dist_dir/apt.log" || tail -n 5 "$dist_dir/apt.log"
+        return 1
+    }
     printf '%s\n' "${packages[@]}" >"$dist_dir/chroot.packages"
 }
 
@@ -256,14 +256,9 @@ step "dist: and so it does in another, as $other, umask 002, TZ=Asia/Kathmandu, 
     other_set
 step "dist: the two sets have one SHA256SUMS" same_sums "${dist_sets[1]}"
 if ((EUID == 0)); then
-    step "dist: a fresh chroot of Debian 12 for a set of the bill's packages" chroot_ready
-    if [[ -s $dist_dir/chroot.unready ]]; then
-        skipped "dist: a set made in the fresh chroot" \
-            "its archive does not serve every package of the bill at its version: $(tr '\n' ' ' <"$dist_dir/chroot.unready")"
-    else
-        step "dist: and so does a set made in it with the bill's packages" chroot_set
-        step "dist: the chroot's set has the first's SHA256SUMS" same_sums "$dist_root/root/set/build/release/dist"
-    fi
+    step "dist: a fresh chroot of Debian 12 whose archive serves the bill's packages" chroot_ready
+    step "dist: and so does a set made in it with the bill's packages" chroot_set
+    step "dist: the chroot's set has the first's SHA256SUMS" same_sums "$dist_root/root/set/build/release/dist"
     rm -rf "$dist_root"
 else
     skipped "dist: a set made in a fresh chroot of Debian 12" "making the chroot needs root"
