@@ -152,6 +152,14 @@ chroot_ready() {
     printf '%s\n' "${packages[@]}" >"$dist_dir/chroot.packages"
 }
 
+# name_service [RUNNER...]: the version of libnss-systemd installed where
+# RUNNER runs, or none.
+name_service() {
+    # shellcheck disable=SC2016 # dpkg-query fills in the fields
+    "$@" dpkg-query -W -f '${db:Status-Status} ${Version}\n' libnss-systemd 2>/dev/null |
+        sed -n 's/^installed //p' | grep . || echo none
+}
+
 # chroot_set: in that chroot, the bill's packages at their versions, then
 # the set of a clone of the commit, made with the release procedure's
 # command.
@@ -257,6 +265,9 @@ step "dist: and so it does in another, as $other, umask 002, TZ=Asia/Kathmandu, 
 step "dist: the two sets have one SHA256SUMS" same_sums "${dist_sets[1]}"
 if ((EUID == 0)); then
     step "dist: a fresh chroot of Debian 12 whose archive serves the bill's packages" chroot_ready
+    # The images once depended on whether libnss-systemd answered the name
+    # service; the line says whether the two sets differ in it.
+    echo "ci: libnss-systemd: $(name_service) on this machine, $(name_service releases/release-chroot --run "$dist_root") in the chroot"
     step "dist: and so does a set made in it with the bill's packages" chroot_set
     step "dist: the chroot's set has the first's SHA256SUMS" same_sums "$dist_root/root/set/build/release/dist"
     rm -rf "$dist_root"
