@@ -379,6 +379,21 @@ needs_link_trace() {
     [[ -z $missing ]] || fail_case "expected each package once, with its version, saw twice or without a version:" "$missing"
 }
 
+@test "the bill names no package for another architecture beside this machine's copy of it" {
+    local native twice
+    needs jq jq "the bill of materials cannot be read"
+    needs dpkg dpkg "this machine's architecture cannot be told"
+    native=$(dpkg --print-architecture)
+    # The copies of a Multi-Arch: same package share their common files, so
+    # a file that this machine's copy holds names it alone, however many
+    # other architectures' copies are installed beside it (as a cross build
+    # of the Debian package installs them).
+    twice=$(jq -r --arg native "$native" '[.packages[].externalRefs[]?.referenceLocator |
+        capture("^pkg:deb/debian/(?<name>[^@]+)@[^?]+\\?arch=(?<arch>.+)$") | select(.arch != "source" and .arch != "all")] |
+        group_by(.name)[] | select(any(.arch == $native) and length > 1) | map("\(.name):\(.arch)") | join(" ")' "$bom")
+    [[ -z $twice ]] || fail_case "expected one copy of each package where one is $native's, saw:" "$twice"
+}
+
 # archive_files ARCHIVE FOLDER: unpacks in FOLDER what ARCHIVE holds of the
 # program's files: a tarball's folder share/doc/hello, or an image's layers.
 archive_files() {
