@@ -34,7 +34,7 @@ setup_file() {
         status=0
         options=()
         [[ $build == plain ]] || options=(-DHELLO_TEST_INSTALLED=ON)
-        c_locale env PATH="$bin" "$CMAKE" -S "$HELLO_SOURCE_DIR" -B "$BATS_FILE_TMPDIR/$build" "${options[@]}" \
+        c_locale env PATH="$bin" "$CMAKE" -S "$HELLO_SOURCE_DIR" -B "$BATS_FILE_TMPDIR/$build" -G "$HELLO_GENERATOR" "${options[@]}" \
             >"$BATS_FILE_TMPDIR/$build.log" 2>&1 || status=$?
         echo "$status" >"$BATS_FILE_TMPDIR/$build.status"
     done

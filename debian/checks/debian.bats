@@ -37,7 +37,7 @@ configure_released() {
         "include($HELLO_SOURCE_DIR/common/ReleaseDate.cmake)" \
         'file(WRITE ${PROJECT_BINARY_DIR}/times "${HELLO_DATE} ${HELLO_RELEASE_EPOCH} ${HELLO_RELEASE_TIME}")' \
         >"$project/CMakeLists.txt"
-    c_locale "$CMAKE" -S "$project" -B "$project/build" >"$out" 2>&1
+    c_locale "$CMAKE" -S "$project" -B "$project/build" -G "$HELLO_GENERATOR" >"$out" 2>&1
 }
 
 # The day is the entry's, in its own zone; the time is in UTC. The leading
