@@ -49,9 +49,13 @@ configured() {
 }
 
 # targets BUILD_DIR: the targets that the build in BUILD_DIR defines, a line
-# each, as its generator's help target lists them.
+# each, as its generator lists them: ninja's help names phony targets alone.
 targets() {
-    c_locale "$CMAKE" --build "$1" --target help | sed -E -n 's/^\.\.\. ([^ ]+).*/\1/p; s/^([^ :]+): .*/\1/p'
+    if [[ $HELLO_GENERATOR == Ninja* ]]; then
+        c_locale "$CMAKE" --build "$1" -- -t targets all | sed -E -n 's/^([^ :]+): .*/\1/p'
+    else
+        c_locale "$CMAKE" --build "$1" --target help | sed -E -n 's/^\.\.\. ([^ ]+).*/\1/p'
+    fi
 }
 
 # suites BUILD_DIR [LABEL]: the tests that the build in BUILD_DIR defines,
