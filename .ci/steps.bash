@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: MIT
 # What every CI file uses: how a check runs and is reported, and the helpers
 # that more than one file needs. Sourced first by .ci/run, in the root of the
-# tree. Defines $scratch (a folder removed when the run ends), step, queue
+# tree. Records the machine's state, which the run fails on where a check
+# changed it. Defines $scratch (a folder removed when the run ends), step, queue
 # and together (steps run side by side), begin and begun (work started early,
 # which a later step waits for), skipped, without_warnings, copy_sources, debian_mirror, workflows,
 # documented_command, documented_block, $test_command (the README's command
@@ -17,7 +18,27 @@ source targets/targets.bash
 
 log=$(mktemp)
 scratch=$(mktemp -d)
-trap 'end_begun; rm -rf "$log" "$scratch"' EXIT
+
+# machine_state: what .ci/run's install phase set and no check may change:
+# every package, its architecture and version, the foreign architectures,
+# and the users, groups and subordinate ids.
+machine_state() {
+    dpkg-query -W -f '${db:Status-Abbrev} ${Package}:${Architecture} ${Version}\n'
+    dpkg --print-foreign-architectures | sed 's/^/architecture /'
+    grep -Hs . /etc/passwd /etc/group /etc/subuid /etc/subgid || true
+}
+machine_state >"$scratch/machine"
+# machine_unchanged: the state is what it was as the first check began;
+# else each line that changed is named.
+machine_unchanged() {
+    local changed
+    changed=$(machine_state | diff "$scratch/machine" -) && return 0
+    echo "ci: a check changed this machine, which no check may do; before (<) and after (>):"
+    grep '^[<>]' <<<"$changed"
+    return 1
+}
+# The run fails where the machine changed, whatever its own outcome.
+trap 'status=$?; end_begun; machine_unchanged || status=1; rm -rf "$log" "$scratch"; exit "$status"' EXIT
 # shellcheck source=/dev/null disable=SC2034 # the files sourced after this one use it
 host_codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
 # shellcheck disable=SC2034 # the files sourced after this one use it
