@@ -1,13 +1,16 @@
 # SPDX-FileCopyrightText: 2026 the hello developers
 # SPDX-License-Identifier: MIT
-# CI's checks of the Debian package on this machine. Sourced by .ci/run after
-# .ci/steps.bash, whose step, skipped, copy_sources, debian_mirror,
-# documented_block, $host_codename, $version and $scratch it uses. The
-# package is built from scratch
-# copies of the tracked files, as dpkg-buildpackage writes its results
-# beside the tree it builds. Defines $package, which releases/ci.bash uses
-# too, and $installed_command, the name that the package installs the
-# program under: its own, as the archive has other commands named hello.
+# CI's checks of the Debian package. Sourced by .ci/run after
+# .ci/steps.bash, whose step, skipped, begin, begun, copy_sources,
+# debian_mirror, documented_block, $host_codename, $version and $scratch it
+# uses. The package is built on this machine from scratch copies of the
+# tracked files, as dpkg-buildpackage writes its results beside the tree it
+# builds. What installs it (autopkgtest, apt), and the cross build that
+# BUILDING.md sets a user's machine up for, run in fresh chroots of this
+# release (releases/release-chroot), as no check may change this machine.
+# Defines $package, which releases/ci.bash uses too, and
+# $installed_command, the name that the package installs the program
+# under: its own, as the archive has other commands named hello.
 # shellcheck shell=bash
 
 : "${scratch:?set by .ci/steps.bash}" "${host_codename:?set by .ci/steps.bash}"
@@ -15,7 +18,7 @@
 package=hello-thrice
 installed_command=$package
 deb=${package}_${version}_$(dpkg --print-architecture).deb
-debian_dir=$scratch/debian cross_dir=$scratch/cross cross_arch=arm64
+debian_dir=$scratch/debian cross_arch=arm64
 
 # The copy is a repository of its own, so that git can tell what a build
 # leaves in it. Its log is kept for blhc.
@@ -69,17 +72,35 @@ reprotest_varied() {
     grep -E '^(Reproduction successful|No differences|[0-9a-f]{64} )' "$dir.log" >"$dir.summary"
 }
 
-# autopkgtest installs the package on this machine; it is removed again
-# whatever the outcome. The README's own install under /usr/local, there at
-# the same time, must not change what the package's tests judge; it is
-# removed as the README says.
+# The chroots: one that installs what was built, one that a user's cross
+# build sets up. Each holds the build's dependencies, as a developer's
+# machine does (releases/release-chroot).
+installs_root=$scratch/chroot-installs cross_root=$scratch/chroot-cross
+if ((EUID == 0)); then
+    begin installs releases/release-chroot --include autopkgtest --make "$installs_root" "$host_codename"
+    begin cross releases/release-chroot --make "$cross_root" "$host_codename"
+fi
+
+# in_installs CMD...: CMD in the chroot of the installs, in its sources.
+in_installs() {
+    releases/release-chroot --run "$installs_root" "$@"
+}
+
+# The packages built here, and the stand-in below, in /root/debs of the
+# chroot of the installs.
+debs_in_chroot() {
+    mkdir -p "$installs_root/root/debs"
+    cp "$debian_dir"/*.changes "$debian_dir"/*.deb "$debian_dir"/*.dsc "$debian_dir"/*.buildinfo \
+        "$debian_dir"/*.tar.* "$installs_root/root/debs/"
+}
+
+# autopkgtest installs the package in the chroot and runs its tests there.
+# The README's own install under /usr/local, there at the same time, must
+# not change what the package's tests judge.
 autopkgtest_installed() {
-    local status=0
-    cmake --install build/release --prefix /usr/local
-    autopkgtest "$debian_dir/${deb%.deb}.changes" -- null || status=$?
-    xargs -d '\n' rm -f -- <build/release/install_manifest.txt
-    dpkg --purge "$package"
-    return "$status"
+    in_installs bash -c 'cmake --preset release >/dev/null && cmake --build --preset release >/dev/null &&
+        cmake --install build/release --prefix /usr/local'
+    in_installs autopkgtest "/root/debs/${deb%.deb}.changes" -- null
 }
 
 # name_own: no archive package has the package's name, and none ships a path
@@ -96,7 +117,6 @@ name_own() {
     # shellcheck disable=SC2016 # a bracket expression of sed's, not the shell's
     pattern=$(printf '%s\n' "$paths" | sed 's,^/,,; s/[][\\.*^$()+?{}|]/\\&/g' | paste -sd '|')
     pattern="^/($pattern)\$"
-    apt-file update
     # apt-file exits with 1 where no package ships any of them.
     shippers=$(apt-file search -x "$pattern") || status=$?
     ((status <= 1)) || { echo "apt-file search -x '$pattern' failed with status $status"; return 1; }
@@ -108,26 +128,24 @@ name_own() {
     [[ -z $conflicts ]] || { echo "expected $deb to declare no Conflicts, saw: $conflicts"; return 1; }
 }
 
-# apt_keeps_it: installed, the package has nothing in the archive to be
-# upgraded to. It is removed again whatever the outcome.
+# apt_keeps_it: installed in the chroot, the package has nothing in the
+# archive to be upgraded to. It is removed again.
 apt_keeps_it() {
-    local plan status=0
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$debian_dir/$deb"
-    plan=$(LC_ALL=C apt-get -s upgrade) || status=$?
-    dpkg --purge "$package"
+    local plan
+    in_installs env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "/root/debs/$deb"
+    plan=$(in_installs env LC_ALL=C apt-get -s upgrade)
+    in_installs dpkg --purge "$package"
     echo "$plan"
-    ((status == 0)) || return "$status"
     ! grep -E "^(Inst|Remv) $package " <<<"$plan" ||
         { echo "expected apt-get -s upgrade to leave $package alone, saw the line above"; return 1; }
 }
 
-# beside_stand_in: the package installs beside another that ships
-# /usr/bin/hello, and both commands work. The other is a stand-in, built
-# here under a name and version that no archive package has; both are
-# removed again whatever the outcome.
+# beside_stand_in: in the chroot, the package installs beside another that
+# ships /usr/bin/hello, and both commands work. The other is a stand-in,
+# built here under a name and version that no archive package has.
 stand_in=stand-in
 beside_stand_in() {
-    local root=$scratch/$stand_in status=0
+    local root=$scratch/$stand_in
     [[ -z $(LC_ALL=C apt-cache policy "$stand_in") ]] ||
         { echo "expected the archive to have no package $stand_in, saw:" "$(apt-cache policy "$stand_in")"; return 1; }
     mkdir -p "$root/DEBIAN" "$root/usr/bin"
@@ -136,11 +154,12 @@ beside_stand_in() {
     printf '%s\n' "Package: $stand_in" "Version: 1.0" "Architecture: all" \
         "Maintainer: hello developers <hello@example.org>" \
         "Description: stand-in for another package that ships /usr/bin/hello" >"$root/DEBIAN/control"
-    dpkg-deb --root-owner-group --build "$root" "$scratch/${stand_in}_1.0_all.deb"
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$scratch/${stand_in}_1.0_all.deb" "$debian_dir/$deb" &&
-        both_work || status=$?
-    dpkg --purge "$package" "$stand_in"
-    return "$status"
+    dpkg-deb --root-owner-group --build "$root" "$installs_root/root/debs/${stand_in}_1.0_all.deb"
+    in_installs env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq \
+        "/root/debs/${stand_in}_1.0_all.deb" "/root/debs/$deb"
+    # shellcheck disable=SC2016 # the chroot's shell expands them
+    in_installs bash -c "$(declare -f both_work)"'
+        package=$1 stand_in=$2 installed_command=$3 both_work' _ "$package" "$stand_in" "$installed_command"
 }
 
 # both_work: the two packages are installed, and each command does its own.
@@ -175,17 +194,12 @@ cross_setup=$(grep -v dpkg-buildpackage <<<"$cross_commands") ||
 cross_build_command=$(grep dpkg-buildpackage <<<"$cross_commands") ||
     { echo "ci: BUILDING.md's cross build runs no dpkg-buildpackage" >&2; exit 1; }
 
-# cross_run COMMANDS: runs COMMANDS, a line each, in the copy, stopping at the
-# first that fails.
+# cross_run COMMANDS: runs COMMANDS, a line each, in the sources of the
+# chroot of the cross build, apt told to ask nothing, stopping at the first
+# that fails.
 cross_run() {
-    printf 'APT::Get::Assume-Yes "true";\nquiet "2";\n' >"$scratch/apt-yes.conf"
-    (cd "$cross_dir/hello" && APT_CONFIG=$scratch/apt-yes.conf DEBIAN_FRONTEND=noninteractive \
-        bash -euo pipefail -c "$1")
-}
-
-cross_environment() {
-    copy_sources "$cross_dir"
-    cross_run "$cross_setup"
+    printf 'APT::Get::Assume-Yes "true";\nquiet "2";\n' >"$cross_root/etc/apt/apt.conf.d/90yes"
+    releases/release-chroot --run "$cross_root" env DEBIAN_FRONTEND=noninteractive bash -euo pipefail -c "$1"
 }
 
 step "Debian package: dpkg-buildpackage -us -uc builds and tests it" debian_build
@@ -196,15 +210,13 @@ step "blhc --all: the build log shows every hardening flag on every compile and 
 step "Debian package: a second dpkg-buildpackage in the same tree builds, and leaves it clean" second_build
 step "lintian --pedantic --info: no tag on the source and binary packages" \
     lintian_silent "$debian_dir/${deb%.deb}.changes"
-# reprotest's second build runs in et_EE.UTF-8, with French next in LANGUAGE.
-# Without that locale it would fall back to C and vary nothing, so it is made;
-# that needs root, as does disorderfs, which varies the order of files, as it
-# opens /dev/fuse.
+# reprotest's second build runs in et_EE.UTF-8 (which .ci/run's install
+# phase makes, as root), with French next in LANGUAGE. disorderfs, which
+# varies the order of files, needs root, as it opens /dev/fuse.
 unvaried=
-if ((EUID == 0)); then
-    step "locale et_EE.UTF-8, which reprotest builds in, is there" localedef -i et_EE -f UTF-8 et_EE.UTF-8
-else
-    skipped "locale et_EE.UTF-8, which reprotest builds in" "making a locale needs root"
+locale -a | grep -qx et_EE.utf8 ||
+    skipped "reprotest's build in et_EE.UTF-8" "the locale is not made here; .ci/run's install phase makes it, as root"
+if ((EUID != 0)); then
     skipped "reprotest's variation of the order of files" "disorderfs opens /dev/fuse, which needs root"
     unvaried=,-fileordering
 fi
@@ -217,22 +229,27 @@ step "reprotest --vary=+all,-user_group$unvaried, tests off: the .debs reproduce
     reprotest_varied reprotest-timed "+all,-user_group$unvaried" nocheck
 sed 's/^/    /' "$scratch/reprotest-timed.summary"
 if ((EUID == 0)); then
-    step "autopkgtest: the installed package passes its tests, with hello installed under /usr/local too" \
+    step "a fresh chroot of $host_codename with the build's dependencies, for the installs" begun installs
+    debs_in_chroot
+    step "autopkgtest in it: the installed package passes its tests, with hello installed under /usr/local too" \
         autopkgtest_installed
-    step "Debian cross build: BUILDING.md's commands set up $cross_arch" cross_environment
-    step "Debian cross build: BUILDING.md's $cross_build_command builds it" cross_run "$cross_build_command"
-    step "lintian --pedantic --info: no tag on the $cross_arch package" \
-        lintian_silent "$cross_dir/${package}_${version}_$cross_arch.changes"
-    step "$package is a name of its own: no archive package has it or ships a path of $deb" name_own
-    step "apt-get -s upgrade: the installed package is not replaced by another" apt_keeps_it
-    step "apt-get install: $package installs beside a $stand_in that ships /usr/bin/hello, both working" \
+    step "apt-get -s upgrade in it: the installed package is not replaced by another" apt_keeps_it
+    step "apt-get install in it: $package installs beside a $stand_in that ships /usr/bin/hello, both working" \
         beside_stand_in
+    rm -rf "$installs_root"
+    step "a fresh chroot of $host_codename with the build's dependencies, for the cross build" begun cross
+    step "Debian cross build: BUILDING.md's commands set up $cross_arch in it" cross_run "$cross_setup"
+    step "Debian cross build: BUILDING.md's $cross_build_command builds it there" cross_run "$cross_build_command"
+    step "lintian --pedantic --info: no tag on the $cross_arch package" \
+        lintian_silent "$cross_root/root/${package}_${version}_$cross_arch.changes"
+    rm -rf "$cross_root"
+    step "$package is a name of its own: no archive package has it or ships a path of $deb" name_own
     step "piuparts: installs and purges cleanly in a new chroot" piuparts_passes
     grep -E 'PASS:|upgrade' "$scratch/piuparts.log" | sed 's/^/    /'
 else
     for what in autopkgtest "Debian cross build" "the package's name against the archive's" \
         "apt's plans with the package installed" "the package beside another that ships /usr/bin/hello" \
         piuparts; do
-        skipped "$what" "it installs packages or updates apt's lists, which needs root"
+        skipped "$what" "its chroot, or the apt-file lists it reads, needs root"
     done
 fi
