@@ -2,12 +2,14 @@
 # SPDX-License-Identifier: MIT
 # What CI on the other Debian releases (releases/ci.bash) needs made first,
 # started as the run starts, beside the checks of this machine: a chroot of
-# each release of releases/table but this machine's, and a buildd chroot of
-# each for sbuild. Making them is mostly fetching and unpacking, and takes
+# each release of releases/table but this machine's, a bare one of each
+# release, as a user's machine that has installed nothing yet, and a buildd
+# chroot of each for sbuild. Making them is mostly fetching and unpacking, and takes
 # minutes each. Sourced by .ci/run after .ci/steps.bash, whose begin,
 # debian_mirror, $scratch and $host_codename it uses. Defines $releases,
 # $others, make_chroot, in_chroot and buildd_tarball, which
-# releases/ci.bash uses; begins chroot-CODENAME and buildd-CODENAME.
+# releases/ci.bash uses; begins chroot-CODENAME, bare-CODENAME and
+# buildd-CODENAME.
 # shellcheck shell=bash
 
 : "${scratch:?set by .ci/steps.bash}" "${host_codename:?set by .ci/steps.bash}"
@@ -54,6 +56,7 @@ if ((EUID == 0)); then
         begin "chroot-$codename" make_chroot "$codename"
     done
     for codename in "$host_codename" "${others[@]}"; do
+        begin "bare-$codename" releases/release-chroot --bare --make "$scratch/bare-$codename" "$codename"
         begin "buildd-$codename" buildd_tarball "$codename"
     done
 fi

@@ -18,7 +18,7 @@
 : "${run_command:?set by program/ci.bash}" "${test_command:?set by .ci/steps.bash}"
 : "${sources[0]:?set by .ci/lint.bash}" "${others[0]:?set by releases/begin.bash}"
 : "${package:?set by debian/checks/ci.bash}" "${version:?set by .ci/steps.bash}"
-: "${platform_of_image:?set by image/ci.bash}"
+: "${platform_of_image:?set by image/ci.bash}" "${releases[0]:?set by releases/begin.bash}"
 
 # What the benchmark's step needs beyond CI's packages, which a release's
 # archive may lack (testing's drops a package while it has a
@@ -129,14 +129,38 @@ release_steps() {
     fi
 }
 
+# README's install of the quick start's tools, as root runs it.
+install_command=$(documented_command README.md 'sudo apt-get update && sudo apt-get install .*')
+install_command=${install_command//sudo /}
+
+# bare_steps CODENAME: README's quick start, as written, on a chroot of the
+# release that holds only what it installs. Run beside the releases' steps,
+# as release_steps is.
+bare_steps() {
+    local root=$scratch/bare-$1 name
+    # shellcheck disable=SC2034 # step keeps each step's output there
+    log=$scratch/steps-bare-$1.log
+    release "$1"
+    name="$release_name, bare"
+    step "$name: releases/release-chroot --bare makes a fresh chroot of $1 with nothing installed" begun "bare-$1"
+    printf 'APT::Get::Assume-Yes "true";\nquiet "2";\n' >"$root/etc/apt/apt.conf.d/90yes"
+    step "$name: README's $install_command installs what the quick start needs, and nothing else" \
+        releases/release-chroot --run "$root" env DEBIAN_FRONTEND=noninteractive bash -c "$install_command"
+    step "$name: $run_command greets three times" quick_start releases/release-chroot --run "$root"
+    step "$name: $test_command passes" releases/release-chroot --run "$root" bash -c "$test_command"
+    rm -rf "$root"
+}
+
 if ((EUID == 0)); then
-    # sbuild's unshare mode maps the build's users to a range of root's.
-    grep -q '^root:' /etc/subuid || usermod --add-subuids 100000-165535 root
-    grep -q '^root:' /etc/subgid || usermod --add-subgids 100000-165535 root
     step "source package: dpkg-source -b makes it from the tracked files" source_package
     for codename in "${others[@]}"; do
         release "$codename"
         queue "$release_name: every step, in a chroot of $codename" release_steps "$codename"
+    done
+    for codename in "${releases[@]}"; do
+        release "$codename"
+        queue "$release_name: README's quick start, in a chroot of $codename that holds only what it installs" \
+            bare_steps "$codename"
     done
     together --show
     for codename in "$host_codename" "${others[@]}"; do
@@ -160,6 +184,7 @@ else
     printf -v list '%s, ' "${names[@]}"
     list=${list%, }
     for what in "the chroots of $list, and the steps in them" \
+        "README's quick start in a chroot of each release that holds only what it installs" \
         "the Debian package built by sbuild for this machine's release and $list, and lintian on it"; do
         skipped "$what" "making a chroot needs root"
     done
