@@ -13,10 +13,10 @@
 # archive, unpacked, with no git. All must give one SHA256SUMS. A set made
 # again keeps its signature where its SHA256SUMS is the same, and leaves
 # none where it is not; dist-sources --check finds each source package that
-# the bill names served or not. The first clone's set is then checked as a
-# user would, by the dist suite in the build of each preset of
-# targets/table, and its source archive builds and passes its tests with no
-# git.
+# the bill names served, not listed, or listed with a file that does not
+# answer. The first clone's set is then checked as a user would, by the
+# dist suite in the build of each preset of targets/table, and its source
+# archive builds and passes its tests with no git.
 # shellcheck shell=bash
 
 : "${scratch:?set by .ci/steps.bash}" "${version:?set by .ci/steps.bash}" "${test_command:?set by .ci/steps.bash}"
@@ -245,16 +245,21 @@ rerun_signatures() {
 }
 
 # The sources of the libraries linked in, bounded: each source package that
-# the bill names is either served by the archive, its files' URIs
-# answering, or named in one line as not served.
+# the bill names is served by the archive, its files' URIs answering; or not
+# served, its index not listing that version; or listed, with a line for
+# each of its files that does not answer, with the error. A file listed but
+# not served is a gap of this machine's mirror, which a release stops at:
+# the line says which, and the step passes.
 sources_served() {
     local said source source_version
     said=$(dist/add-sources --check "${dist_sets[0]}" 2>&1) || { echo "$said"; return 1; }
     echo "$said"
     while read -r source source_version; do
         grep -qxF -e "hello: dist-sources: the archive serves $source $source_version" \
-            -e "hello: dist-sources: the archive does not serve $source $source_version: https://snapshot.debian.org/package/$source/$source_version/ keeps it" \
-            <<<"$said" || { echo "expected a line on $source $source_version, saw none"; return 1; }
+            -e "hello: dist-sources: the archive does not serve $source $source_version, as its index does not list it: https://snapshot.debian.org/package/$source/$source_version/ keeps it" \
+            <<<"$said" ||
+            grep -q "^hello: dist-sources: the archive lists ${source//./\\.} ${source_version//./\\.}, but fetching [^ ]* failed: ." \
+                <<<"$said" || { echo "expected a line on $source $source_version, saw none"; return 1; }
     done < <(jq -r '.packages[] | select(any(.externalRefs[]?; .referenceLocator | endswith("?arch=source"))) |
         "\(.name) \(.versionInfo)"' "${dist_sets[0]}/hello-$version.spdx.json")
 }
@@ -280,5 +285,6 @@ step "dist: the set checks as a user would, and holds what each preset of target
 step "dist: the source archive, unpacked with no git, passes $test_command" source_archive_tests
 step "dist: a set made again keeps the signature of the same SHA256SUMS, and leaves none beside another" \
     rerun_signatures
-step "dist: dist-sources --check: each source package that the bill names is served, or named as not" sources_served
+step "dist: dist-sources --check: each source package that the bill names is served, not listed, or its files that fail named" \
+    sources_served
 end_stores "$dist_dir"

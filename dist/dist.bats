@@ -38,11 +38,13 @@ listed() {
     sed 's/^[0-9a-f]*  //' "$sums"
 }
 
-@test "sha256sum -c passes in the set's folder, and SHA256SUMS lists every other file of it" {
+@test "sha256sum -c passes in the set's folder, and SHA256SUMS lists every other file of it but its sources'" {
     local files
     (cd "$HELLO_DIST" && c_locale sha256sum --strict -c SHA256SUMS) >"$out" 2>&1 ||
         fail_case "expected sha256sum -c SHA256SUMS to pass, saw:" "$(cat "$out")"
-    files=$(cd "$HELLO_DIST" && find . -type f ! -name SHA256SUMS ! -name SHA256SUMS.asc -printf '%P\n' | c_locale sort)
+    # sources/ has its own, as its files depend on what a mirror serves.
+    files=$(cd "$HELLO_DIST" && find . -path ./sources -prune -o -type f ! -name SHA256SUMS ! -name SHA256SUMS.asc \
+        -printf '%P\n' | c_locale sort)
     [[ $(listed | c_locale sort) == "$files" ]] ||
         fail_case "expected SHA256SUMS to list the files of $HELLO_DIST:" "$files" "saw:" "$(listed)"
 }
@@ -155,59 +157,122 @@ make_set_refuses() {
 }
 
 # readme_check: the commands of README.md's check of a download, a line
-# each: the block that imports KEYS.
+# each: the blocks that run gpgv, the set's and the sources'.
 readme_check() {
     awk '/^```sh$/ { block = ""; inside = 1; next }
-        /^```$/ { if (inside && block ~ /gpg --import KEYS/) printf "%s", block; inside = 0; next }
-        inside { block = block $0 "\n" }' "$HELLO_SOURCE_DIR/README.md"
+        /^```$/ { if (inside && block ~ /gpgv /) printf "%s", block; inside = 0; next }
+        inside { block = block $0 "\n" }' "$copied_tree/README.md"
 }
 
-# follow_readme FOLDER: runs README.md's check in FOLDER as a user would,
-# with a keyring of their own, output in $out.
+# follow_readme FOLDER: runs README.md's check, $readme_commands, in FOLDER
+# as a user would, with a keyring of their own, output in $out.
 follow_readme() {
-    local commands
-    commands=$(readme_check)
-    [[ -n $commands ]] || fail_case "expected README.md to show a check that runs gpg --import KEYS, saw none"
-    (cd "$1" && GNUPGHOME=$user_keyring c_locale bash -euo pipefail -c "$commands") >"$out" 2>&1
+    (cd "$1" && GNUPGHOME=$user_keyring c_locale bash -euo pipefail -c "$readme_commands") >"$out" 2>&1
 }
 
-@test "README's check, with a throwaway key placed in KEYS as the release procedure says, passes, and fails on a changed byte" {
-    local folder=$BATS_TEST_TMPDIR/download fingerprint file what
+# new_key NAME: a throwaway key of NAME in the releaser's keyring, its
+# fingerprint in $made.
+new_key() {
+    GNUPGHOME=$keyring/releaser gpg --batch --passphrase '' --quick-generate-key "$1 <tests@example.org>" \
+        future-default sign never >"$out" 2>&1 || fail_case "gpg could not make a throwaway key:" "$(cat "$out")"
+    made=$(GNUPGHOME=$keyring/releaser gpg --batch --with-colons --list-keys "$1" |
+        awk -F: '$1 == "fpr" { print $10; exit }')
+}
+
+# sign KEY: KEY signs the download's SHA256SUMS and its sources'.
+sign() {
+    local sums
+    for sums in "$folder/SHA256SUMS" "$folder/sources/SHA256SUMS"; do
+        rm -f "$sums.asc"
+        GNUPGHOME=$keyring/releaser gpg --batch --local-user "$1" --armor --detach-sign "$sums" >"$out" 2>&1 ||
+            fail_case "gpg could not sign $sums:" "$(cat "$out")"
+    done
+}
+
+# released: a copy of the set in $folder, as a user downloads it, with
+# sources/ (one file, where the set holds none), and a copy of the tree's
+# KEYS and README.md in $copied_tree where a throwaway key, $fingerprint, is
+# put as the release procedure puts it (dist/README.md, "Releasing"), KEYS
+# then beside the download, and the checksums signed by that key; README's
+# check, as the copy has it, in $readme_commands.
+released() {
+    local procedure
     needs gpg gpg "SHA256SUMS cannot be signed"
+    needs gpgv gpgv "the signature cannot be checked as README says"
     keyring=$(mktemp -d)
     user_keyring=$keyring/user
+    folder=$BATS_TEST_TMPDIR/download
+    copied_tree=$BATS_TEST_TMPDIR/tree
     mkdir -m 0700 "$keyring/releaser" "$user_keyring"
-    mkdir "$folder"
+    mkdir "$folder" "$copied_tree"
     cp -R "$HELLO_DIST"/. "$folder/"
-    rm -f "$folder/SHA256SUMS.asc"
-    GNUPGHOME=$keyring/releaser gpg --batch --passphrase '' --quick-generate-key 'hello tests <tests@example.org>' \
-        future-default sign never >"$out" 2>&1 || fail_case "gpg could not make a throwaway key:" "$(cat "$out")"
-    fingerprint=$(GNUPGHOME=$keyring/releaser gpg --batch --with-colons --list-keys | awk -F: '$1 == "fpr" { print $10; exit }')
-    # KEYS as the tree has it, the key added as the release procedure adds it
-    # (dist/README.md, "Releasing").
-    cp "$HELLO_SOURCE_DIR/KEYS" "$folder/KEYS"
-    GNUPGHOME=$keyring/releaser gpg --armor --export "$fingerprint" >>"$folder/KEYS"
-    GNUPGHOME=$keyring/releaser gpg --batch --armor --detach-sign "$folder/SHA256SUMS" >"$out" 2>&1 ||
-        fail_case "gpg could not sign SHA256SUMS:" "$(cat "$out")"
+    rm -f "$folder/SHA256SUMS.asc" "$folder/sources/SHA256SUMS.asc"
+    if [[ ! -d $folder/sources ]]; then
+        mkdir "$folder/sources"
+        echo source >"$folder/sources/source.dsc"
+        (cd "$folder/sources" && sha256sum source.dsc >SHA256SUMS)
+    fi
+    new_key "hello tests"
+    fingerprint=$made
+    cp "$HELLO_SOURCE_DIR/KEYS" "$HELLO_SOURCE_DIR/README.md" "$copied_tree/"
+    procedure=$(awk '/^ *```sh$/ { block = ""; inside = 1; next }
+        /^ *```$/ { if (inside && block ~ />KEYS/) printf "%s", block; inside = 0; next }
+        inside { sub(/^   /, ""); block = block $0 "\n" }' "$HELLO_SOURCE_DIR/dist/README.md")
+    [[ -n $procedure ]] || fail_case "expected dist/README.md to show how a key is put in KEYS, saw none"
+    (cd "$copied_tree" && GNUPGHOME=$keyring/releaser c_locale bash -euo pipefail -c "${procedure//FINGERPRINT/$fingerprint}") \
+        >"$out" 2>&1 || fail_case "expected the release procedure's key commands to pass, saw:" "$(cat "$out")"
+    cp "$copied_tree/KEYS" "$folder/KEYS"
+    sign "$fingerprint"
+    readme_commands=$(readme_check)
+    [[ $readme_commands == *KEYS*"cd sources"* ]] ||
+        fail_case "expected README.md to show a check of the set against KEYS, then of its sources, saw:" "$readme_commands"
+}
+
+@test "README's check, with a throwaway key put in KEYS and README as the release procedure says, passes, and fails on a changed byte" {
+    local file what
+    released
     follow_readme "$folder" || fail_case "expected README's check to pass, saw:" "$(cat "$out")"
-    # gpg --fingerprint prints it in groups of four.
-    tr -d ' ' <"$out" | grep -q "$fingerprint" ||
-        fail_case "expected README's check to print the fingerprint $fingerprint to compare, saw:" "$(cat "$out")"
-    grep -q '^gpg: Good signature' "$out" || fail_case "expected gpg to say Good signature, saw:" "$(cat "$out")"
+    [[ $(grep -c "^\[GNUPG:\] VALIDSIG .* $fingerprint\$" "$out") == 2 ]] ||
+        fail_case "expected README's check to print a VALIDSIG line of $fingerprint for the set and its sources, saw:" \
+            "$(cat "$out")"
     # A changed byte, in the checksums that the key signed, then in a file
     # that they list.
-    for what in SHA256SUMS "$name.tar.xz"; do
+    for what in SHA256SUMS "$name.tar.xz" sources/SHA256SUMS; do
         file=$folder/$what
         cp "$file" "$file.good"
         printf 'x' | dd of="$file" bs=1 seek=10 conv=notrunc status=none
         ! follow_readme "$folder" || fail_case "expected README's check to fail on a changed byte of $what, saw it pass:" "$(cat "$out")"
-        if [[ $what == SHA256SUMS ]]; then
-            grep -q 'BAD signature' "$out" || fail_case "expected gpg to say BAD signature, saw:" "$(cat "$out")"
+        if [[ $what == *SHA256SUMS ]]; then
+            grep -q 'BAD signature' "$out" || fail_case "expected gpgv to say BAD signature, saw:" "$(cat "$out")"
         else
             grep -q "$what: FAILED" "$out" || fail_case "expected sha256sum to say $what: FAILED, saw:" "$(cat "$out")"
         fi
         mv "$file.good" "$file"
     done
+}
+
+@test "README's check fails for a changed set signed by a second key, in KEYS and in the user's keyring" {
+    local other
+    released
+    new_key "another signer"
+    other=$made
+    # The second key added to KEYS as a key was once added, and trusted by
+    # the user.
+    GNUPGHOME=$keyring/releaser gpg --armor --export "$other" >>"$folder/KEYS"
+    GNUPGHOME=$keyring/releaser gpg --export "$other" >"$BATS_TEST_TMPDIR/other.gpg"
+    GNUPGHOME=$user_keyring gpg --batch --import "$BATS_TEST_TMPDIR/other.gpg" 2>/dev/null
+    GNUPGHOME=$user_keyring gpg --batch --no-default-keyring --keyring trustedkeys.kbx \
+        --import "$BATS_TEST_TMPDIR/other.gpg" 2>/dev/null
+    printf 'x' | dd of="$folder/$name.tar.xz" bs=1 seek=10 conv=notrunc status=none
+    (cd "$folder" && listed | xargs -d '\n' sha256sum -- >SHA256SUMS.new && mv SHA256SUMS.new SHA256SUMS)
+    sign "$other"
+    ! follow_readme "$folder" ||
+        fail_case "expected README's check to fail for a set signed by $other, not $fingerprint, saw it pass:" "$(cat "$out")"
+    # gpgv alone takes the signature, as the key is in KEYS: the fingerprint
+    # that the check names is what refuses it.
+    grep -q '^gpgv: Good signature from "another signer' "$out" ||
+        fail_case "expected gpgv to find the second key in KEYS, and the check to refuse it by its fingerprint, saw:" \
+            "$(cat "$out")"
 }
 
 @test "KEYS holds the releaser's public key, or says that no release has been signed yet" {
@@ -456,6 +521,115 @@ archive_files() {
     namespace=$(jq -r .documentNamespace "$bom")
     [[ $namespace =~ ^urn:uuid:[0-9a-f]{8}-[0-9a-f]{4}-8[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$ ]] ||
         fail_case "expected the namespace to be a URN of a UUID of the checksums, saw: $namespace"
+}
+
+# local_archive SOURCE VERSION FOLDER: a flat archive of Debian sources in
+# FOLDER whose index lists SOURCE at VERSION alone, its .dsc and a tarball,
+# and in FOLDER.list the line that names it. Its files' names are in
+# $dsc_file and $tarball_file.
+local_archive() {
+    local source=$1 version=$2 folder=$3 file sum
+    mkdir -p "$folder"
+    dsc_file=${source}_${version#*:}.dsc
+    tarball_file=${source}_${version#*:}.debian.tar.xz
+    echo "the sources of $source" >"$folder/$tarball_file"
+    printf 'Format: 3.0 (quilt)\nSource: %s\nVersion: %s\nFiles:\n %s %s %s\n' "$source" "$version" \
+        "$(md5sum <"$folder/$tarball_file" | cut -d' ' -f1)" "$(stat -c %s "$folder/$tarball_file")" "$tarball_file" \
+        >"$folder/$dsc_file"
+    {
+        printf 'Package: %s\nVersion: %s\nDirectory: .\n' "$source" "$version"
+        for sum in md5sum:Files sha256sum:Checksums-Sha256; do
+            echo "${sum#*:}:"
+            for file in "$dsc_file" "$tarball_file"; do
+                echo " $("${sum%%:*}" <"$folder/$file" | cut -d' ' -f1) $(stat -c %s "$folder/$file") $file"
+            done
+        done
+    } >"$folder/Sources"
+    echo "deb-src [trusted=yes] file:$folder ./" >"$folder.list"
+}
+
+@test "dist-sources fetches each source package that the archive lists, or stops where one of its files fails, leaving the set" {
+    local case source version copy status removed failing record line
+    needs apt-get apt "the sources cannot be fetched"
+    needs jq jq "the bill of materials cannot be read"
+    read -r source version < <(jq -r '[.packages[] | select(any(.externalRefs[]?;
+        .referenceLocator | endswith("?arch=source")))][0] | "\(.name) \(.versionInfo)"' "$bom")
+    [[ -n $source ]] || skip "the bill names no source package of a library linked in"
+    for case in "every file served" "the tarball not served" "the .dsc not served"; do
+        rm -rf "$BATS_TEST_TMPDIR/archive" "$BATS_TEST_TMPDIR/set"
+        local_archive "$source" "$version" "$BATS_TEST_TMPDIR/archive"
+        removed=""
+        [[ $case != *tarball* ]] || removed=$tarball_file
+        [[ $case != *.dsc* ]] || removed=$dsc_file
+        [[ -z $removed ]] || rm "$BATS_TEST_TMPDIR/archive/$removed"
+        # The line that names the file removed, by its URL from the index's
+        # folder, as apt gives it.
+        failing="hello: dist-sources: the archive lists $source $version, but fetching file:$BATS_TEST_TMPDIR/archive/"
+        # A set whose SHA256SUMS is signed, as a release's is.
+        copy=$BATS_TEST_TMPDIR/set
+        cp -R "$HELLO_DIST" "$copy"
+        rm -rf "$copy/sources"
+        echo signature >"$copy/SHA256SUMS.asc"
+        contents "$copy" >"$BATS_TEST_TMPDIR/before"
+        status=0
+        HELLO_SOURCES_LIST=$BATS_TEST_TMPDIR/archive.list "$HELLO_SOURCE_DIR/dist/add-sources" --check "$copy" \
+            >"$out" 2>&1 || status=$?
+        assert_status 0 "$status" "$case: dist/add-sources --check"
+        if [[ -z $removed ]]; then
+            grep -qxF "hello: dist-sources: the archive serves $source $version" "$out" ||
+                fail_case "$case: expected --check to say that the archive serves $source $version, saw:" "$(cat "$out")"
+        else
+            line=$(grep -F "$source $version" "$out")
+            [[ $line == "$failing"*"/$removed failed: "?* ]] ||
+                fail_case "$case: expected --check to name $removed's URL and its error in one line, saw:" "$(cat "$out")"
+        fi
+        status=0
+        HELLO_SOURCES_LIST=$BATS_TEST_TMPDIR/archive.list "$HELLO_SOURCE_DIR/dist/add-sources" "$copy" \
+            >"$out" 2>"$err" || status=$?
+        if [[ -n $removed ]]; then
+            assert_status 1 "$status" "$case: dist/add-sources"
+            line=$(tail -n 1 "$err")
+            [[ $line == "$failing"*"/$removed failed: "?* ]] ||
+                fail_case "$case: expected dist-sources to stop naming $removed's URL and its error, saw:" "$(cat "$out" "$err")"
+            [[ $(contents "$copy") == "$(cat "$BATS_TEST_TMPDIR/before")" ]] ||
+                fail_case "$case: expected the set left as it was, saw:" "$(ls -AR "$copy")"
+            continue
+        fi
+        assert_status 0 "$status" "$case: dist/add-sources"
+        # The set's own files stay as make-set made them, signature and all.
+        [[ $(contents "$copy" | grep -v '  \./sources/') == "$(cat "$BATS_TEST_TMPDIR/before")" ]] ||
+            fail_case "$case: expected the set's files outside sources/ unchanged, saw:" "$(contents "$copy")"
+        (cd "$copy/sources" && c_locale sha256sum --strict -c SHA256SUMS) >"$out" 2>&1 ||
+            fail_case "$case: expected sha256sum -c sources/SHA256SUMS to pass, saw:" "$(cat "$out")"
+        record=$copy/sources/$name-sources.spdx.json
+        [[ $(sed 's/^[0-9a-f]*  //' "$copy/sources/SHA256SUMS") == "$(printf '%s\n' "$dsc_file" "$tarball_file" \
+            "${record##*/}" | c_locale sort)" ]] ||
+            fail_case "$case: expected sources/SHA256SUMS to list $dsc_file, $tarball_file and the record, saw:" \
+                "$(cat "$copy/sources/SHA256SUMS")"
+        # The record names the set's bill, and its own files with their
+        # checksums, as sources/SHA256SUMS gives them.
+        jq -e --arg namespace "$(jq -r .documentNamespace "$bom")" --arg sha1 "$(sha1sum <"$bom" | cut -d' ' -f1)" '
+            .spdxVersion == "SPDX-2.3" and .documentNamespace != $namespace and
+            (.documentNamespace | test("^urn:uuid:[0-9a-f]{8}-[0-9a-f]{4}-8[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$")) and
+            .externalDocumentRefs == [{externalDocumentId: "DocumentRef-set", spdxDocument: $namespace,
+                checksum: {algorithm: "SHA1", checksumValue: $sha1}}]' "$record" >/dev/null ||
+            fail_case "$case: expected the record to be SPDX 2.3 of a namespace of its own, naming the bill's:" \
+                "$(jq '{documentNamespace, externalDocumentRefs}' "$record")"
+        [[ $(jq -r '.files[] | "\(.checksums[] | select(.algorithm == "SHA256") | .checksumValue)  \(.fileName | ltrimstr("./"))"' \
+            "$record" | c_locale sort) == "$(grep -v "  ${record##*/}\$" "$copy/sources/SHA256SUMS" | c_locale sort)" ]] ||
+            fail_case "$case: expected the record to give the checksums of sources/SHA256SUMS, saw:" "$(jq .files "$record")"
+        # Each source package of the bill: the one served holds its files,
+        # the others are said not to be served.
+        line=$(jq -r --arg source "$source" --arg version "$version" '. as $record | .packages[] |
+            . as $package | [$record.relationships[] | select(.spdxElementId == $package.SPDXID and
+                .relationshipType == "CONTAINS") | .relatedSpdxElement] as $files |
+            if .name == $source and .versionInfo == $version then select(($files | length) != 2)
+            else select(.comment | test("does not serve") | not) end | "\(.name) \(.versionInfo)"' "$record")
+        [[ -z $line && $(jq '.packages | length' "$record") == $(jq '[.packages[] | select(any(.externalRefs[]?;
+            .referenceLocator | endswith("?arch=source")))] | length' "$bom") ]] ||
+            fail_case "$case: expected the record to name each source package of the bill, $source $version with its" \
+                "two files and the others as not served, saw these not so:" "$line" "$(jq .packages "$record")"
+    done
 }
 
 # needs_remake: skips the case where make-set cannot make the set again from

@@ -128,3 +128,26 @@ installed_packages() {
     [[ -z $spelt ]] ||
         fail_case "expected the documents to write VERSION for the version, $HELLO_VERSION, saw:" "$spelt"
 }
+
+@test "README's check names the fingerprint that KEYS gives, of the one key that KEYS holds" {
+    local keys=$HELLO_SOURCE_DIR/KEYS owned named listed
+    owned=$(sed -n 's/^Fingerprint: //p' "$keys")
+    [[ -n $owned && $owned != *$'\n'* ]] || fail_case "expected KEYS to give one line Fingerprint:, saw:" "$(cat "$keys")"
+    named=$(sed -n 's/^fingerprint=//p' "$HELLO_SOURCE_DIR/README.md")
+    named=${named#\'}
+    named=${named%\'}
+    [[ $named == "$owned" ]] ||
+        fail_case "expected README's check to name KEYS' fingerprint, fingerprint=$owned, saw: fingerprint=$named"
+    if [[ $owned == "none yet" ]]; then
+        ! grep -q -- '-----BEGIN PGP' "$keys" || fail_case "expected no key in KEYS, whose fingerprint is none yet, saw one"
+        return
+    fi
+    needs gpg gpg "the key in KEYS cannot be read"
+    mkdir -m 0700 "$BATS_TEST_TMPDIR/keyring"
+    # The fingerprint of each key, a line each.
+    listed=$(GNUPGHOME=$BATS_TEST_TMPDIR/keyring c_locale gpg --batch --with-colons --show-keys "$keys" 2>"$err" |
+        awk -F: '$1 == "pub" { key = 1; next } key && $1 == "fpr" { print $10; key = 0 }')
+    GNUPGHOME=$BATS_TEST_TMPDIR/keyring gpgconf --kill all 2>/dev/null || true
+    [[ $listed == "$owned" ]] ||
+        fail_case "expected KEYS to hold the one key $owned, saw the keys:" "$listed" "$(cat "$err")"
+}
