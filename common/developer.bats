@@ -49,9 +49,16 @@ configured() {
 }
 
 # targets BUILD_DIR: the targets that the build in BUILD_DIR defines, a line
-# each, as its generator's help target lists them.
+# each, as its generator's help target lists them; Ninja's lists only those
+# that no other needs, so ninja lists them all.
 targets() {
-    c_locale "$CMAKE" --build "$1" --target help | sed -E -n 's/^\.\.\. ([^ ]+).*/\1/p; s/^([^ :]+): .*/\1/p'
+    local ninja
+    if [[ $HELLO_GENERATOR == Ninja* ]]; then
+        ninja=$(sed -n 's/^CMAKE_MAKE_PROGRAM:[A-Z]*=//p' "$1/CMakeCache.txt")
+        (cd "$1" && c_locale "$ninja" -t targets all) | sed -E -n 's/^([^ :]+): .*/\1/p'
+    else
+        c_locale "$CMAKE" --build "$1" --target help | sed -E -n 's/^\.\.\. ([^ ]+).*/\1/p; s/^([^ :]+): .*/\1/p'
+    fi
 }
 
 # suites BUILD_DIR [LABEL]: the tests that the build in BUILD_DIR defines,
