@@ -7,8 +7,8 @@
 # page, which fewer pages make cheaper: lld lays out the functions and data
 # that a run touches in the order it touches them (startup.order), where it
 # links the target as well as GNU ld does. A program linked with
-# hello_options is linked again when a file that the link takes is newer, as
-# an upgrade of the C library or the compiler leaves it.
+# hello_options is linked again when a file that the link takes changes, as
+# an upgrade of the C library or the compiler changes it.
 #
 # Uses hello_options and HELLO_HARDENING (WarningsAndHardening.cmake).
 # Defines hello_order_startup(TARGET), which lays out TARGET's start-up as
@@ -230,7 +230,13 @@ function(hello_link_files out)
 endfunction()
 
 hello_link_files(HELLO_LINK_FILES)
-set_property(TARGET hello_options APPEND PROPERTY INTERFACE_LINK_DEPENDS ${HELLO_LINK_FILES})
+# Every build checks the files' contents (LinkFiles.cmake); the stamp, which
+# changes with them, is what the link depends on.
+set(stamp ${PROJECT_BINARY_DIR}/link-files.md5)
+add_custom_target(hello_link_files
+    COMMAND ${CMAKE_COMMAND} "-DFILES=${HELLO_LINK_FILES}" -DSTAMP=${stamp} -P ${CMAKE_CURRENT_LIST_DIR}/LinkFiles.cmake
+    BYPRODUCTS ${stamp} VERBATIM)
+set_property(TARGET hello_options APPEND PROPERTY INTERFACE_LINK_DEPENDS ${stamp})
 # A file that an upgrade removes would stop the build: it configures anew
 # first, which lists the files again.
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${HELLO_LINK_FILES})
