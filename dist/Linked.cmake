@@ -6,7 +6,7 @@
 # which the tarball and the image carry beside the program. A shared build
 # holds none of them and gets none of this.
 #
-# Uses HELLO_LINK (StaticLink.cmake).
+# Uses HELLO_LINK and HELLO_LINK_FILES (StaticLink.cmake).
 # Defines, where hello links static, HELLO_LINKED_DIR: a folder of NOTICE and
 # LICENSES/, the texts of the libraries' licenses as their Debian packages
 # give them (hello_license_text); HELLO_LINKED_LICENSES, the
@@ -22,9 +22,10 @@ if(NOT HELLO_LINK STREQUAL static)
     return()
 endif()
 
-# The libraries a static C++ program links in, a row each: the file that the
-# compiler links, what it is, the regular expression of its Debian source
-# package's name (a cross package names it in Built-Using), its license.
+# The libraries a static C++ program links in, a row each: the name of the
+# file that the link takes, what it is, the regular expression of its Debian
+# source package's name (a cross package names it in Built-Using), its
+# license.
 set(rows
     "libc.a|the GNU C Library|glibc|LGPL-2.1-or-later"
     "libstdc++.a|the GNU C++ Library, libstdc++, of GCC|gcc-[0-9]+|GPL-3.0-or-later WITH GCC-exception-3.1"
@@ -70,9 +71,16 @@ foreach(row IN LISTS rows)
     list(GET row 1 what)
     list(GET row 2 source_name)
     list(GET row 3 license)
-    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${file}
-        OUTPUT_VARIABLE path OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
-    file(REAL_PATH "${path}" path)
+    set(path "")
+    foreach(candidate IN LISTS HELLO_LINK_FILES)
+        cmake_path(GET candidate FILENAME candidate_name)
+        if(candidate_name STREQUAL file)
+            set(path ${candidate})
+        endif()
+    endforeach()
+    if(NOT path)
+        message(FATAL_ERROR "hello: dist/Linked.cmake names ${file}, which the static link does not take")
+    endif()
     set(package "")
     if(HELLO_DPKG_QUERY)
         # Where /usr is merged, dpkg knows the file by its path before.

@@ -56,8 +56,10 @@ if(HELLO_SANITIZE)
 endif()
 
 # hello_use_options(TARGET): TARGET is compiled and linked with hello_options,
-# as hello is, its code position-independent.
+# as hello is, its code position-independent, and linked again when a file
+# that the link takes changes (hello_link_files, startup/StaticLink.cmake).
 function(hello_use_options target)
     target_link_libraries(${target} PRIVATE hello_options)
+    add_dependencies(${target} hello_link_files)
     set_target_properties(${target} PROPERTIES CXX_EXTENSIONS OFF POSITION_INDEPENDENT_CODE ON)
 endfunction()

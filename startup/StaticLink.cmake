@@ -6,11 +6,15 @@
 # which packed relative relocations make cheaper, and its first touch of each
 # page, which fewer pages make cheaper: lld lays out the functions and data
 # that a run touches in the order it touches them (startup.order), where it
-# links the target as well as GNU ld does.
+# links the target as well as GNU ld does. A program linked with
+# hello_options is linked again when a file that the link takes changes, as
+# an upgrade of the C library or the compiler changes it.
 #
 # Uses hello_options and HELLO_HARDENING (WarningsAndHardening.cmake).
 # Defines hello_order_startup(TARGET), which lays out TARGET's start-up as
-# hello's is, and, for the tests:
+# hello's is; HELLO_LINK_FILES, the archives and objects that the link takes
+# from outside the build, as real paths (dist/Linked.cmake reads it); and,
+# for the tests:
 #   HELLO_LINK          static, or shared where asked or where no static PIE links
 #   HELLO_ORDERED       ON where the start-up of hello is laid out in order
 #   HELLO_PACKS_RELOCS  ON where the static PIE packs its relative relocations
@@ -75,7 +79,7 @@ endfunction()
 function(hello_marks out)
     string(MD5 name "${ARGN}")
     set(binary ${PROJECT_BINARY_DIR}/CMakeFiles/marks-${name})
-    try_compile(linked SOURCE_FROM_VAR marks.cpp hello_program
+    try_compile(probed SOURCE_FROM_VAR marks.cpp hello_program
         COMPILE_DEFINITIONS -fPIE ${HELLO_HARDENING} LINK_OPTIONS -static-pie ${ARGN}
         COPY_FILE ${binary})
     execute_process(COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C ${CMAKE_READELF} -nW ${binary}
@@ -182,3 +186,57 @@ ${CMAKE_CXX_FLAGS}|${CMAKE_EXE_LINKER_FLAGS}")
 else()
     check_pie_supported()
 endif()
+
+# hello_link_files(OUT): the archives and objects, as real paths, that a
+# program linked with hello_options takes from outside the build, as a probe
+# linked so names them: GNU ld's --trace names each file that it opens, and
+# lld's --verbose each, with the archives it takes no member of.
+function(hello_link_files out)
+    set(${out} "" PARENT_SCOPE)
+    get_target_property(options hello_options INTERFACE_LINK_OPTIONS)
+    if(NOT options)
+        set(options "")
+    endif()
+    # CMake makes the probe position-independent as it does hello.
+    try_compile(probed SOURCE_FROM_VAR link-files.cpp hello_program NO_CACHE
+        CMAKE_FLAGS -DCMAKE_POSITION_INDEPENDENT_CODE=ON
+            "-DCMAKE_CXX_LINK_PIE_SUPPORTED=${CMAKE_CXX_LINK_PIE_SUPPORTED}"
+        LINK_OPTIONS ${options} -Wl,--trace -Wl,--verbose
+        OUTPUT_VARIABLE trace)
+    if(NOT probed)
+        message(NOTICE "hello: the probe of the files that the link takes did not link, so a newer one does not link hello again")
+        return()
+    endif()
+    # The lines that name a path, after the linker's name where lld gives it;
+    # lld names the member that it takes after its archive.
+    string(REGEX MATCHALL "(^|\n)([^ \n]*: )?/[^\n]*" lines "${trace}")
+    # try_compile builds the probe in there.
+    file(REAL_PATH ${PROJECT_BINARY_DIR}/CMakeFiles probe)
+    set(files "")
+    foreach(line IN LISTS lines)
+        string(REGEX REPLACE "^\n?([^ \n]*: )?(/.*)$" "\\2" path "${line}")
+        string(REGEX REPLACE "\\([^()]*\\)$" "" path "${path}")
+        if(path MATCHES "\\.[ao]$" AND EXISTS "${path}" AND NOT IS_DIRECTORY "${path}")
+            file(REAL_PATH "${path}" path)
+            cmake_path(IS_PREFIX probe "${path}" own)
+            if(NOT own)
+                list(APPEND files "${path}")
+            endif()
+        endif()
+    endforeach()
+    list(REMOVE_DUPLICATES files)
+    list(SORT files)
+    set(${out} "${files}" PARENT_SCOPE)
+endfunction()
+
+hello_link_files(HELLO_LINK_FILES)
+# Every build checks the files' contents (LinkFiles.cmake); the stamp, which
+# changes with them, is what the link depends on.
+set(stamp ${PROJECT_BINARY_DIR}/link-files.md5)
+add_custom_target(hello_link_files
+    COMMAND ${CMAKE_COMMAND} "-DFILES=${HELLO_LINK_FILES}" -DSTAMP=${stamp} -P ${CMAKE_CURRENT_LIST_DIR}/LinkFiles.cmake
+    BYPRODUCTS ${stamp} VERBATIM)
+set_property(TARGET hello_options APPEND PROPERTY INTERFACE_LINK_DEPENDS ${stamp})
+# A file that an upgrade removes would stop the build: it configures anew
+# first, which lists the files again.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${HELLO_LINK_FILES})

@@ -86,6 +86,40 @@ cached() {
             "for flags with -fno-common, saw the decision $decision, made for: $decided_for"
 }
 
+# An upgrade of the C library or the compiler changes archives and start
+# files, which the build must link into hello again, though dpkg dates them
+# by their package, often before hello was linked. A copy of libgcc.a, which
+# static and shared links both take, is found first (through -B, and -L as
+# clang takes libraries from -L alone); then it gains a member, and a date
+# an hour before hello's.
+@test "a build links hello again when a file that its link takes changes, whatever its date" {
+    local fixture=$BATS_TEST_TMPDIR/link-files build=$BATS_TEST_TMPDIR/relinked file=libgcc.a path flags
+    local built before after
+    [[ -f ${HELLO_SETTINGS:-} ]] || skip "no build of hello is under test, whose settings another build could take"
+    [[ -n ${HELLO_CXX:-} ]] || skip "the compiler that built $HELLO is not known, so neither are the files it links"
+    command -v ar >/dev/null || skip "ar is not installed (Debian package binutils)"
+    path=$("$HELLO_CXX" -print-file-name="$file" 2>/dev/null) && [[ $path == /* && -f $path ]] ||
+        skip "$HELLO_CXX does not say where it finds $file (-print-file-name), as gcc and clang do"
+    mkdir "$fixture"
+    cp -- "$path" "$fixture/$file"
+    flags="$(cached "$HELLO_BUILD_DIR" CMAKE_EXE_LINKER_FLAGS) -B$fixture/ -L$fixture"
+    { "$CMAKE" -S "$HELLO_SOURCE_DIR" -B "$build" -G "$HELLO_GENERATOR" -C "$HELLO_SETTINGS" \
+        -DCMAKE_EXE_LINKER_FLAGS="$flags" -DHELLO_DEVELOPER_MODE=OFF &&
+        "$CMAKE" --build "$build" --config "$HELLO_CONFIG" --target hello; } >"$out" 2>&1 ||
+        fail_case "building hello in $build, with $fixture found first, failed:" "$(cat "$out")"
+    built=$build/${HELLO#"$HELLO_BUILD_DIR"/}
+    before=$(stat -c '%i %.9Y' "$built")
+    echo changed >"$fixture/changed"
+    ar q "$fixture/$file" "$fixture/changed"
+    touch -d "@$(($(stat -c %Y "$built") - 3600))" "$fixture/$file"
+    "$CMAKE" --build "$build" --config "$HELLO_CONFIG" --target hello >"$out" 2>&1 ||
+        fail_case "building hello again in $build, once $fixture/$file had changed, failed:" "$(cat "$out")"
+    after=$(stat -c '%i %.9Y' "$built")
+    [[ $after != "$before" ]] ||
+        fail_case "expected the build to link $built again once $fixture/$file, which its link takes, had changed," \
+            "saw it as it was (inode and modification time $before); the build said:" "$(cat "$out")"
+}
+
 @test "a static build needs no loader and no shared library" {
     local listing
     needs_static_build
