@@ -114,8 +114,11 @@ function(hello_suite_environment out)
         # for a cross build, the toolchain's disassembler, which knows the
         # target's instructions; empty for a native build, which uses objdump
         HELLO_OBJDUMP=${objdump}
-        # the compiler, asked for the start-up objects it links with
+        # the compiler, asked for the start-up objects it links with, and the
+        # options that tell it where they are (targets/cross.cmake), words
+        # split at spaces
         HELLO_CXX=${CMAKE_CXX_COMPILER}
+        HELLO_CXX_OPTIONS=${CMAKE_CXX_FLAGS}
         # the toolchain file of a cross build, for a build of another program
         HELLO_TOOLCHAIN_FILE=${CMAKE_TOOLCHAIN_FILE}
         # the row of targets/table that the cross toolchain file was given

@@ -7,8 +7,8 @@
 # each, NAME one of the words below.
 #
 # Uses HELLO_TARBALL (Packaging.cmake), HELLO_LINKED_DIR,
-# HELLO_LINKED_LICENSES, HELLO_LINKED_PACKAGES and HELLO_LINKED_SOURCES
-# (Linked.cmake), HELLO_RELEASE_EPOCH (ReleaseDate.cmake), HELLO_LLD and HELLO_ORDERED (StaticLink.cmake), and
+# HELLO_LINKED_LICENSES, HELLO_LINKED_PACKAGES, HELLO_LINKED_SOURCES and
+# HELLO_LINKED_PATH_<FILE> (Linked.cmake), HELLO_RELEASE_EPOCH (ReleaseDate.cmake), HELLO_LLD and HELLO_ORDERED (StaticLink.cmake), and
 # HELLO_IMAGE_ARCHIVE and HELLO_IMAGE_LIST (Image.cmake).
 # Defines HELLO_DIST, the set's folder, which a build of another preset may
 # name to check its part of a set that the release build made.
@@ -30,6 +30,8 @@ tarball ${HELLO_TARBALL}
 image_archive ${HELLO_IMAGE_ARCHIVE}
 image_list ${HELLO_IMAGE_LIST}
 compiler ${CMAKE_CXX_COMPILER}
+libc ${HELLO_LINKED_PATH_libc.a}
+libstdcxx ${HELLO_LINKED_PATH_libstdc++.a}
 linker ${linker}
 linked_dir ${HELLO_LINKED_DIR}
 linked_licenses ${HELLO_LINKED_LICENSES}

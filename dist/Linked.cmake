@@ -12,8 +12,10 @@
 # give them (hello_license_text); HELLO_LINKED_LICENSES, the
 # SPDX expression of the program's file as a whole; HELLO_LINKED_PACKAGES,
 # the Debian packages that hold the libraries; HELLO_LINKED_SOURCES, the
-# source packages they were built from, each SOURCE=VERSION. Each is empty
-# where hello links shared.
+# source packages they were built from, each SOURCE=VERSION;
+# HELLO_LINKED_PATH_<FILE>, the file of each library that the link takes
+# (FILE libc.a, libstdc++.a, libgcc.a, libgcc_eh.a). Each is empty where
+# hello links shared.
 set(HELLO_LINKED_DIR "")
 set(HELLO_LINKED_LICENSES MIT)
 set(HELLO_LINKED_PACKAGES "")
@@ -65,6 +67,7 @@ file(MAKE_DIRECTORY ${linked}/LICENSES)
 set(lines "")
 set(licenses MIT)
 set(example "")
+set(cross_copies "")
 foreach(row IN LISTS rows)
     string(REPLACE "|" ";" row "${row}")
     list(GET row 0 file)
@@ -81,6 +84,7 @@ foreach(row IN LISTS rows)
     if(NOT path)
         message(FATAL_ERROR "hello: dist/Linked.cmake names ${file}, which the static link does not take")
     endif()
+    set(HELLO_LINKED_PATH_${file} ${path})
     set(package "")
     if(HELLO_DPKG_QUERY)
         # Where /usr is merged, dpkg knows the file by its path before.
@@ -89,7 +93,9 @@ foreach(row IN LISTS rows)
             execute_process(COMMAND ${HELLO_DPKG_QUERY} -S "${candidate}"
                 OUTPUT_VARIABLE found ERROR_QUIET RESULT_VARIABLE status)
             if(status EQUAL 0)
-                string(REGEX REPLACE "[:,].*" "" package "${found}")
+                # dpkg names the architecture where it has the package for
+                # several, and the query must then name it too.
+                string(REGEX REPLACE "(, |: /).*" "" package "${found}")
                 break()
             endif()
         endforeach()
@@ -99,6 +105,7 @@ foreach(row IN LISTS rows)
     else()
         execute_process(COMMAND ${HELLO_DPKG_QUERY} -W -f "\${Version}|\${source:Package}|\${source:Version}|\${Built-Using}" ${package}
             OUTPUT_VARIABLE fields COMMAND_ERROR_IS_FATAL ANY)
+        string(REGEX REPLACE ":.*" "" package "${package}")
         string(REPLACE "|" ";" fields "${fields}")
         list(GET fields 0 version)
         list(GET fields 1 built_by)
@@ -112,6 +119,7 @@ foreach(row IN LISTS rows)
             set(source ${CMAKE_MATCH_2})
             set(source_version ${CMAKE_MATCH_3})
             set(by " by the source package ${built_by} ${built_by_version}")
+            list(APPEND cross_copies ${package})
             list(APPEND HELLO_LINKED_SOURCES ${built_by}=${built_by_version})
         else()
             message(FATAL_ERROR "hello: ${package}, which holds ${path}, names no source package that matches ${source_name}")
@@ -141,6 +149,15 @@ file(READ ${CMAKE_CURRENT_LIST_DIR}/NOTICE.in template)
 string(REGEX REPLACE "^(#[^\n]*\n)+" "" template "${template}")
 set(HELLO_LINKED_TAG SPDX-License-Identifier)
 set(HELLO_LINKED_LINES "${lines}")
+# Said where a library is a cross toolchain's copy (targets/cross.cmake).
+set(HELLO_LINKED_CROSS "")
+if(cross_copies)
+    list(REMOVE_DUPLICATES cross_copies)
+    list(JOIN cross_copies ", " cross_copies)
+    set(HELLO_LINKED_CROSS "\nThe libraries of ${cross_copies} are the cross toolchain's copies, which Debian does not \
+build again for each fix of the release's own libraries for ${CMAKE_SYSTEM_PROCESSOR}: they may lack its later fixes, \
+security fixes among them.\n")
+endif()
 set(HELLO_LINKED_EXAMPLE "${example}")
 file(CONFIGURE OUTPUT ${linked}/NOTICE CONTENT "${template}" @ONLY)
 set(HELLO_LINKED_DIR ${linked})

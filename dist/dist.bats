@@ -418,7 +418,7 @@ needs_link_trace() {
 }
 
 @test "the bill names libgcc, the binutils of each tarball's machine, cmake and ninja, each once with its version" {
-    local tarball machine triplet package missing native gcc
+    local tarball machine triplet missing native gcc
     needs jq jq "the bill of materials cannot be read"
     needs gcc gcc "this machine's triplet cannot be told"
     # shellcheck source=targets/targets.bash
@@ -430,10 +430,8 @@ needs_link_trace() {
         machine=${machine##*-Linux-}
         target processor "$machine"
         triplet=$target_triplet
-        # libgcc of this machine, or of the cross compiler.
-        package=libgcc-$gcc-dev
-        [[ $triplet == "$native" ]] || package+=-$target_debian-cross
-        missing=$(bill_lacks "$bom" "$tarball" "$package" "binutils-${triplet//_/-}" cmake ninja-build)
+        # libgcc of the tarball's architecture, as the release has it.
+        missing=$(bill_lacks "$bom" "$tarball" "libgcc-$gcc-dev" "binutils-${triplet//_/-}" cmake ninja-build)
         [[ -z $missing ]] || fail_case "expected the bill to name as building $tarball:" "$missing" "saw them missing"
     done
     # A binary package once for each architecture; a source package once
@@ -444,19 +442,33 @@ needs_link_trace() {
     [[ -z $missing ]] || fail_case "expected each package once, with its version, saw twice or without a version:" "$missing"
 }
 
-@test "the bill names no package for another architecture beside this machine's copy of it" {
-    local native twice
+@test "the bill names another architecture's copy of a package beside this machine's for that architecture's files alone" {
+    local native machines twice
     needs jq jq "the bill of materials cannot be read"
     needs dpkg dpkg "this machine's architecture cannot be told"
+    # shellcheck source=targets/targets.bash
+    source "$HELLO_SOURCE_DIR/targets/targets.bash"
     native=$(dpkg --print-architecture)
+    machines=$(target_rows | jq -Rn '[inputs | split(" ") | {(.[1]): .[2]}] | add')
     # The copies of a Multi-Arch: same package share their common files, so
     # a file that this machine's copy holds names it alone, however many
     # other architectures' copies are installed beside it (as a cross build
-    # of the Debian package installs them).
-    twice=$(jq -r --arg native "$native" '[.packages[].externalRefs[]?.referenceLocator |
-        capture("^pkg:deb/debian/(?<name>[^@]+)@[^?]+\\?arch=(?<arch>.+)$") | select(.arch != "source" and .arch != "all")] |
-        group_by(.name)[] | select(any(.arch == $native) and length > 1) | map("\(.name):\(.arch)") | join(" ")' "$bom")
-    [[ -z $twice ]] || fail_case "expected one copy of each package where one is $native's, saw:" "$twice"
+    # of the Debian package installs them). Another architecture's copy
+    # counts where its own files went into that architecture's tarball and
+    # image: the libraries that its cross build links.
+    twice=$(jq -r --arg native "$native" --argjson machines "$machines" '. as $bill |
+        ($bill.files | map({(.SPDXID): .fileName}) | add) as $files |
+        [$bill.packages[] | {id: .SPDXID, name, arch: ([.externalRefs[]?.referenceLocator |
+            capture("\\?arch=(?<arch>.+)$").arch][0] // "")}] as $copies |
+        $copies[] | . as $copy | select(.arch | IN("", "source", "all", $native) | not) |
+        select(any($copies[]; .name == $copy.name and .arch == $native)) |
+        [$bill.relationships[] | select(.spdxElementId == $copy.id or .relatedSpdxElement == $copy.id) |
+            [.spdxElementId, .relatedSpdxElement][] | select(. != $copy.id) | $files[.] // . |
+            select(test("-Linux-\($machines[$copy.arch] // "-")(-oci)?\\.tar(\\.gz)?$|-multiarch-oci\\.tar$") | not)] |
+        select(length > 0) | "\($copy.name):\($copy.arch), for \(unique | join(" "))"' "$bom")
+    [[ -z $twice ]] ||
+        fail_case "expected another architecture's copy of a package beside $native's for that architecture's files alone, saw:" \
+            "$twice"
 }
 
 # archive_files ARCHIVE FOLDER: unpacks in FOLDER what ARCHIVE holds of the
@@ -513,6 +525,47 @@ archive_files() {
             .relatedSpdxElement as $id | $bill.packages[] | select(.SPDXID == $id and .name != "hello") |
             "\(.name) \(.versionInfo)"' "$bom")
     done
+}
+
+# served_source PACKAGE: the version of the source package that built the
+# version of PACKAGE that apt here would install; nothing where apt knows
+# none.
+served_source() {
+    c_locale apt-cache show --no-all-versions "$1" 2>/dev/null | awk -F ': ' '
+        $1 == "Version" { version = $2 } $1 == "Source" && $2 ~ /\(/ { source = $2 }
+        END { if (source != "") { sub(/.*\(/, "", source); sub(/\).*/, "", source); print source } else print version }'
+}
+
+@test "each tarball links the C and C++ libraries that apt here serves for its architecture, or newer" {
+    local tarball machine folder row file package line source linked served unknown=()
+    needs apt-cache apt "what the archive serves cannot be told"
+    needs dpkg dpkg "versions cannot be compared"
+    # shellcheck source=targets/targets.bash
+    source "$HELLO_SOURCE_DIR/targets/targets.bash"
+    for tarball in $(listed | grep -e '^hello-[^/]*-Linux-[^/]*\.tar\.gz$'); do
+        machine=${tarball%.tar.gz}
+        target processor "${machine##*-Linux-}"
+        folder=$BATS_TEST_TMPDIR/served/${tarball%.tar.gz}
+        archive_files "$HELLO_DIST/$tarball" "$folder"
+        # Each library, and the release's package of it (N, GCC's version).
+        for row in "libc.a libc6-dev" "libstdc++.a libstdc++-N-dev"; do
+            read -r file package <<<"$row"
+            line=$(grep -F "($file)" "$folder/NOTICE") || line=""
+            [[ $line =~ built\ from\ the\ source\ package\ ([^ ]+)\ ([^ ]+) ]] ||
+                fail_case "expected the NOTICE of $tarball to name the source package of $file, saw:" "$(cat "$folder/NOTICE")"
+            source=${BASH_REMATCH[1]} linked=${BASH_REMATCH[2]}
+            package=${package/N/${source#gcc-}}:$target_debian
+            served=$(served_source "$package")
+            if [[ -z $served ]]; then
+                unknown+=("$package")
+            elif ! dpkg --compare-versions "$linked" ge "$served"; then
+                fail_case "expected $tarball to link $file of $source $served or newer, as apt here serves $package," \
+                    "saw $source $linked in its NOTICE:" "$line"
+            fi
+        done
+    done
+    ((${#unknown[@]} == 0)) || skip "apt here serves none of ${unknown[*]}, so what the archive serves cannot be told \
+(BUILDING.md, \"Cross builds\", adds the architectures)"
 }
 
 @test "the bill's namespace is a URN of the set's checksums, under no domain" {

@@ -103,15 +103,16 @@ code_shows() {
 # which the linker marks only when every object it links is. The toolchain's
 # start-up objects tell whether it can, as some toolchains' carry no mark.
 @test "on arm64, the binary is marked for the kernel to enforce its landing pads" {
-    local machine start=Scrt1.o object path objects=() notes
+    local machine start=Scrt1.o object path objects=() notes options
     machine=$(c_locale readelf -hW "$HELLO" | sed -n 's/^ *Machine: *//p')
     [[ $machine == AArch64 ]] || skip "the landing pads of $machine are not checked"
     [[ -n ${HELLO_CXX:-} ]] || skip "the compiler that built $HELLO is not known, so neither are its start-up objects"
     if [[ ${HELLO_LINK:-} == static ]]; then
         start=rcrt1.o
     fi
+    read -ra options <<<"${HELLO_CXX_OPTIONS:-}"
     for object in crti.o crtn.o "$start"; do
-        path=$("$HELLO_CXX" -print-file-name="$object")
+        path=$("$HELLO_CXX" "${options[@]}" -print-file-name="$object")
         [[ -f $path ]] || fail_case "expected $HELLO_CXX to have $object, saw $path"
         objects+=("$path")
     done

@@ -15,6 +15,13 @@
 #                       counting as the newest; fails where the machine
 #                       does not run Debian (common/debian-release)
 #   targets_static_here prints the presets of the rows that do, a line each
+#   target_packages     prints the Debian packages that give the cross build
+#                       of each of those rows the release's own C and C++
+#                       libraries for its architecture, a line each:
+#                       libc6-dev:ARCH and libstdc++-N-dev:ARCH, N the major
+#                       version of its cross compiler TRIPLET-g++, which must
+#                       be installed. The installers read it: .ci/run and
+#                       releases/release-chroot
 # shellcheck shell=bash
 
 targets_file=$(dirname "${BASH_SOURCE[0]}")/table
@@ -57,4 +64,16 @@ targets_static_here() {
             echo "${fields[0]}"
         fi
     done < <(target_rows)
+}
+
+target_packages() {
+    local preset native major
+    native=$(dpkg --print-architecture)
+    while read -r preset; do
+        target preset "$preset"
+        [[ $target_debian != "$native" ]] || continue
+        major=$("$target_triplet-g++" -dumpversion) ||
+            { echo "hello: cannot tell which libstdc++ $target_preset needs: $target_triplet-g++ does not run" >&2; return 1; }
+        printf '%s\n' "libc6-dev:$target_debian" "libstdc++-$major-dev:$target_debian"
+    done < <(targets_static_here)
 }
