@@ -203,7 +203,8 @@ unpacked_set() {
 
 # The dist suite, in the first clone, against its set, in the build of each
 # preset of targets/table: the tarball and image of each that links
-# static, no tarball of each that does not.
+# static, no tarball of each that does not; and the suite of kills in the
+# release build.
 check_presets() {
     local preset
     cd "$dist_dir/one/hello" || return
@@ -218,6 +219,8 @@ check_presets() {
         fi
         ctest --preset "$preset" -R '^dist$'
     done < <(target_rows | cut -d ' ' -f 1)
+    # What a kill leaves, once: its runs make every preset's build.
+    ctest --preset release -R '^dist-kills$'
 }
 
 # The source archive, unpacked where git finds no repository, passes the
