@@ -36,14 +36,15 @@ if(BUILD_TESTING)
     endif()
 endif()
 
-# hello_suite(PATH LABELS LABEL... [BUILDS TARGET...]): the suite PATH.bats,
+# hello_suite(PATH LABELS LABEL... [BUILDS TARGET...] [TIMEOUT SECONDS]): the suite PATH.bats,
 # relative to the top of the sources, as a test of the file's name, with
-# those labels; where the tests are built, so are the TARGETs that it runs
-# (built otherwise only when asked for by name).
+# those labels, ended after SECONDS (300 unless given); where the tests are
+# built, so are the TARGETs that it runs (built otherwise only when asked
+# for by name).
 function(hello_suite path)
-    cmake_parse_arguments(PARSE_ARGV 1 suite "" "" "LABELS;BUILDS")
+    cmake_parse_arguments(PARSE_ARGV 1 suite "" "TIMEOUT" "LABELS;BUILDS")
     if(NOT suite_LABELS OR suite_UNPARSED_ARGUMENTS)
-        message(FATAL_ERROR "hello_suite: expected PATH LABELS LABEL... [BUILDS TARGET...], saw: ${path} ${ARGN}")
+        message(FATAL_ERROR "hello_suite: expected PATH LABELS LABEL... [BUILDS TARGET...] [TIMEOUT SECONDS], saw: ${path} ${ARGN}")
     endif()
     foreach(label IN LISTS suite_LABELS)
         if(NOT label MATCHES "^(program|installed|developer)$")
@@ -58,6 +59,10 @@ function(hello_suite path)
     endif()
     set_property(GLOBAL APPEND PROPERTY HELLO_SUITES "${path}")
     set_property(GLOBAL PROPERTY HELLO_SUITE_LABELS_${path} "${suite_LABELS}")
+    if(NOT suite_TIMEOUT)
+        set(suite_TIMEOUT 300)
+    endif()
+    set_property(GLOBAL PROPERTY HELLO_SUITE_TIMEOUT_${path} "${suite_TIMEOUT}")
 endfunction()
 
 # hello_add_suites(): the tests of the suites named, called once the top
@@ -74,9 +79,10 @@ function(hello_add_suites)
     endif()
     foreach(path IN LISTS paths)
         get_property(labels GLOBAL PROPERTY HELLO_SUITE_LABELS_${path})
+        get_property(timeout GLOBAL PROPERTY HELLO_SUITE_TIMEOUT_${path})
         get_filename_component(suite ${path} NAME)
         add_test(NAME ${suite} COMMAND ${BATS_EXECUTABLE} ${PROJECT_SOURCE_DIR}/${path}.bats)
-        set_tests_properties(${suite} PROPERTIES LABELS "${labels}" TIMEOUT 300)
+        set_tests_properties(${suite} PROPERTIES LABELS "${labels}" TIMEOUT ${timeout})
         if(suite_environment)
             set_tests_properties(${suite} PROPERTIES ENVIRONMENT "${suite_environment}")
         endif()

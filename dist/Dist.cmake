@@ -58,3 +58,5 @@ add_custom_target(dist-sources
 # common/Suites.cmake).
 hello_suite(dist/archives LABELS developer)
 hello_suite(dist/dist LABELS developer)
+# A kill at each of five moments: five runs of make-set, near its end.
+hello_suite(dist/dist-kills LABELS developer TIMEOUT 1200)

@@ -6,7 +6,9 @@
 # end_stores (image/podman.bash). the release procedure's command makes the set of
 # the commit in two clones of it: the second by another user where CI runs
 # as root (nobody, whose podman runs without root), with another umask, time
-# zone and locale, a hostile ~/.gitconfig and a clock a year ahead; where CI
+# zone and locale, a hostile ~/.gitconfig, buildah's docker format and a
+# containers.conf that asks for zstd, and a clock a year ahead, once make-set
+# has refused the clone with a .git/info/attributes of its own; where CI
 # runs as root, a third in a fresh chroot of Debian 12
 # (releases/release-chroot) that holds the packages that the first set's
 # bill names at their versions; and a fourth from the first set's source
@@ -58,29 +60,43 @@ else
 fi
 
 # make_set FOLDER [RUNNER...]: clones the commit in FOLDER/hello and makes
-# its set there with the release procedure's command, run by RUNNER, podman keeping the
-# images in FOLDER/store. Where hostile_gitconfig is set, the releaser's
-# ~/.gitconfig then asks for CRLF line ends, a tar umask that takes every
-# read right away, and another default branch.
+# its set there with the release procedure's command, run by RUNNER, any
+# other podman of it keeping its images in FOLDER/store (make-set keeps its
+# own). Where hostile_gitconfig is set, the releaser's ~/.gitconfig then
+# asks for CRLF line ends, a tar umask that takes every read right away,
+# and another default branch; and the command must first refuse the clone
+# while its .git/info/attributes asks for CRLF in README.md.
 make_set() {
-    local folder=$1
+    local folder=$1 status=0
     shift
     git clone -q "$dist_dir/hello.bundle" "$folder/hello"
     if [[ -n ${hostile_gitconfig:-} ]]; then
         printf '[core]\n\tautocrlf = true\n\teol = crlf\n[tar]\n\tumask = 0077\n[init]\n\tdefaultBranch = trunk\n' \
             >"$HOME/.gitconfig"
+        echo 'README.md eol=crlf' >"$folder/hello/.git/info/attributes"
+        (cd "$folder/hello" && use_store "$folder/store" && "$@" bash -c "$dist_command") >"$folder/attributes.log" 2>&1 ||
+            status=$?
+        if ((status == 0)) || ! grep -q "^hello: dist: .*/info/attributes is not empty" "$folder/attributes.log"; then
+            echo "expected the command to fail, refusing .git/info/attributes, saw status $status:"
+            cat "$folder/attributes.log"
+            return 1
+        fi
+        : >"$folder/hello/.git/info/attributes"
     fi
     (cd "$folder/hello" && use_store "$folder/store" && "$@" bash -c "$dist_command")
 }
 
 # The second set, by the other user, with umask 002, the time zone of Nepal
-# (+05:45), another locale, a hostile ~/.gitconfig, and a clock a year ahead
-# for the command.
+# (+05:45), another locale, a hostile ~/.gitconfig and .git/info/attributes,
+# buildah's docker format, a containers.conf that asks for zstd layers, and
+# a clock a year ahead for the command.
 other_set() {
-    local status=0
+    local status=0 settings=$dist_dir/two/zstd.conf
+    printf '[engine]\ncompression_format = "zstd"\ncompression_level = 19\n' >"$settings"
+    chmod a+r "$settings"
     # shellcheck disable=SC2016 # the inner shell expands them
     (cd "$dist_dir/two" && "${as_other[@]}" env TZ=Asia/Kathmandu LC_ALL=C.UTF-8 HOME="$dist_dir/two/home" \
-        hostile_gitconfig=yes bash -c \
+        BUILDAH_FORMAT=docker CONTAINERS_CONF="$settings" hostile_gitconfig=yes bash -c \
         "set -euo pipefail; umask 002; $(declare -f use_store make_set)"'
         dist_dir=$1 dist_command=$2
         make_set "$3" faketime -f +365d' _ "$dist_dir" "$dist_command" "$dist_dir/two") || status=$?
@@ -187,7 +203,8 @@ unpacked_set() {
 
 # The dist suite, in the first clone, against its set, in the build of each
 # preset of targets/table: the tarball and image of each that links
-# static, no tarball of each that does not.
+# static, no tarball of each that does not; and the suite of kills in the
+# release build.
 check_presets() {
     local preset
     cd "$dist_dir/one/hello" || return
@@ -195,8 +212,15 @@ check_presets() {
     while read -r preset; do
         cmake --preset "$preset" -DHELLO_DIST="${dist_sets[0]}"
         cmake --build --preset "$preset"
+        # The image that the suite compares with the set's, where the
+        # preset makes one: make-set's store went with its run.
+        if [[ -n $(sed -n 's/^image_archive //p' "build/$preset/dist.facts") ]]; then
+            cmake --build --preset "$preset" --target image
+        fi
         ctest --preset "$preset" -R '^dist$'
     done < <(target_rows | cut -d ' ' -f 1)
+    # What a kill leaves, once: its runs make every preset's build.
+    ctest --preset release -R '^dist-kills$'
 }
 
 # The source archive, unpacked where git finds no repository, passes the

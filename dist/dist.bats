@@ -12,6 +12,8 @@
 source "$BATS_TEST_DIRNAME/../common/helpers.bash"
 # shellcheck source=image/podman.bash
 source "$BATS_TEST_DIRNAME/../image/podman.bash"
+# shellcheck source=dist/remake.bash
+source "$BATS_TEST_DIRNAME/remake.bash"
 
 prerequisites() {
     [[ -s $HELLO_DIST/SHA256SUMS ]] ||
@@ -685,55 +687,40 @@ local_archive() {
     done
 }
 
-# needs_remake: skips the case where make-set cannot make the set again from
-# this build: its sources must be a clean git work tree.
-needs_remake() {
-    needs git git "the set is made of a commit"
-    git -C "$HELLO_SOURCE_DIR" rev-parse --is-inside-work-tree >/dev/null 2>&1 ||
-        skip "$HELLO_SOURCE_DIR is not a git work tree, and the set is made of a commit"
-    git -C "$HELLO_SOURCE_DIR" diff-index --quiet HEAD -- 2>/dev/null ||
-        skip "$HELLO_SOURCE_DIR has changes that are not committed, and make-set refuses it"
-    previous=$BATS_TEST_TMPDIR/previous
-    cp -R "$HELLO_DIST" "$previous"
-    contents "$previous" >"$BATS_TEST_TMPDIR/before"
-}
-
-# contents FOLDER: the checksum of each file in FOLDER, a line each.
-contents() {
-    (cd "$1" && find . -type f -print0 | c_locale sort -z | xargs -0 sha256sum)
-}
-
-# assert_previous_whole: the set that was in place is there as it was, and
-# no work folder is left.
-assert_previous_whole() {
-    local now
-    now=$(contents "$previous")
-    [[ $now == "$(cat "$BATS_TEST_TMPDIR/before")" ]] ||
-        fail_case "expected the previous set left whole:" "$(cat "$BATS_TEST_TMPDIR/before")" "saw:" "$now"
-    [[ ! -e $previous.work ]] || fail_case "expected no work folder left, saw:" "$(ls -la "$previous.work")"
-}
-
-@test "with an emulator missing from PATH, make-set says so in one line and leaves the previous set whole" {
-    local emulator bin=$BATS_TEST_TMPDIR/bin folder tool status=0
+@test "with a tool that a build runs missing from PATH (an emulator, ninja, a strip), make-set says so in one line and leaves the previous set whole" {
+    local cross="" triplet="" bin folder tool hidden command package status
     needs_remake
     # shellcheck source=targets/targets.bash
     source "$HELLO_SOURCE_DIR/targets/targets.bash"
-    emulator=$(for preset in $(targets_static_here); do target preset "$preset"; echo "$target_emulator"; done |
-        grep -v '^-$' | head -n 1) || true
-    [[ -n $emulator ]] || skip "no architecture that links static here needs an emulator"
-    # Every command of PATH but qemu-user's.
-    mkdir "$bin"
-    IFS=: read -ra folders <<<"$PATH"
-    for folder in "${folders[@]}"; do
-        for tool in "$folder"/*; do
-            [[ -x $tool && ! -e $bin/${tool##*/} && ${tool##*/} != qemu-* ]] && ln -s "$tool" "$bin/${tool##*/}"
-        done
+    for preset in $(targets_static_here); do
+        target preset "$preset"
+        if [[ $target_emulator != - ]]; then
+            cross=$target_emulator triplet=$target_triplet
+            break
+        fi
     done
-    PATH=$bin c_locale "$HELLO_SOURCE_DIR/dist/make-set" "$HELLO_BUILD_DIR" "$previous" >"$out" 2>"$err" || status=$?
-    assert_status 1 "$status" make-set with no "$emulator"
-    [[ $(cat "$err") == "hello: dist: $emulator is missing: install the Debian package qemu-user" ]] ||
-        fail_case "expected one line naming $emulator and qemu-user, saw:" "$(cat "$err")"
-    assert_previous_whole
+    [[ -n $cross ]] || skip "no architecture that links static here is built across"
+    # What is hidden (a pattern of names), the command named, its package.
+    for hidden in "qemu-* $cross qemu-user" "ninja ninja ninja-build" \
+        "$triplet-strip $triplet-strip binutils-${triplet//_/-}"; do
+        read -r hidden command package <<<"$hidden"
+        # Every command of PATH but those.
+        bin=$BATS_TEST_TMPDIR/without-$command
+        mkdir "$bin"
+        IFS=: read -ra folders <<<"$PATH"
+        for folder in "${folders[@]}"; do
+            for tool in "$folder"/*; do
+                # shellcheck disable=SC2053 # a pattern
+                [[ -x $tool && ! -e $bin/${tool##*/} && ${tool##*/} != $hidden ]] && ln -s "$tool" "$bin/${tool##*/}"
+            done
+        done
+        status=0
+        PATH=$bin c_locale "$HELLO_SOURCE_DIR/dist/make-set" "$HELLO_BUILD_DIR" "$previous" >"$out" 2>"$err" || status=$?
+        assert_status 1 "$status" make-set with no "$command"
+        [[ $(cat "$err") == "hello: dist: $command is missing: install the Debian package $package" ]] ||
+            fail_case "expected one line naming $command and $package, saw:" "$(cat "$err")"
+        assert_previous_whole
+    done
 }
 
 @test "an interrupt once make-set has begun leaves the previous set whole and no work folder" {

@@ -82,14 +82,14 @@ set(context ${PROJECT_BINARY_DIR}/image)
 # libnss-systemd answers; so the image would depend on the machine's
 # nsswitch.conf. The image's time is --timestamp's alone: podman 5.8 (unstable's) refuses
 # it beside a SOURCE_DATE_EPOCH in the environment, which dist/make-set and
-# package builds set.
+# package builds set. The format is OCI's, whatever BUILDAH_FORMAT says.
 add_custom_target(image
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${context}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${context}
     COMMAND ${CMAKE_STRIP} -o ${context}/hello $<TARGET_FILE:hello>
     COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/LICENSES/MIT.txt ${context}/LICENSE
     COMMAND ${CMAKE_COMMAND} -E copy_directory ${HELLO_LINKED_DIR} ${context}
-    COMMAND ${CMAKE_COMMAND} -E env --unset=SOURCE_DATE_EPOCH ${HELLO_PODMAN} build --quiet --layers=false --identity-label=false --omit-history
+    COMMAND ${CMAKE_COMMAND} -E env --unset=SOURCE_DATE_EPOCH ${HELLO_PODMAN} build --quiet --format oci --layers=false --identity-label=false --omit-history
         --platform ${this_image} --timestamp ${HELLO_RELEASE_EPOCH}
         --build-arg VERSION=${PROJECT_VERSION} --build-arg DESCRIPTION=${PROJECT_DESCRIPTION}
         --build-arg CREATED=${HELLO_RELEASE_TIME} "--build-arg=LICENSES=${HELLO_LINKED_LICENSES}"
