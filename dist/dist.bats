@@ -634,7 +634,9 @@ local_archive() {
             grep -qxF "hello: dist-sources: the archive serves $source $version" "$out" ||
                 fail_case "$case: expected --check to say that the archive serves $source $version, saw:" "$(cat "$out")"
         else
+            # The URL as apt quotes it (a version's + as %2b), read back.
             line=$(grep -F "$source $version" "$out")
+            line=$(printf '%b' "${line//%/\\x}")
             [[ $line == "$failing"*"/$removed failed: "?* ]] ||
                 fail_case "$case: expected --check to name $removed's URL and its error in one line, saw:" "$(cat "$out")"
         fi
@@ -644,6 +646,7 @@ local_archive() {
         if [[ -n $removed ]]; then
             assert_status 1 "$status" "$case: dist/add-sources"
             line=$(tail -n 1 "$err")
+            line=$(printf '%b' "${line//%/\\x}")
             [[ $line == "$failing"*"/$removed failed: "?* ]] ||
                 fail_case "$case: expected dist-sources to stop naming $removed's URL and its error, saw:" "$(cat "$out" "$err")"
             [[ $(contents "$copy") == "$(cat "$BATS_TEST_TMPDIR/before")" ]] ||
