@@ -8,7 +8,7 @@
 # shellcheck shell=bash
 
 sources=(program/main.cpp startup/*.cpp)
-scripts=(.ci/run .ci/*.bash */ci.bash debian/checks/ci.bash targets/cross-without-emulator */*.bats debian/checks/*.bats common/*.bash image/*.bash dist/remake.bash targets/*.bash debian/tests/installed releases/release-chroot releases/releases.bash releases/begin.bash dist/add-sources common/debian-release startup/write-startup-order startup/count-instructions dist/make-set)
+scripts=(.ci/run .ci/*.bash */ci.bash debian/checks/ci.bash targets/cross-without-emulator */*.bats debian/checks/*.bats common/*.bash image/*.bash release-set/remake.bash targets/*.bash debian/tests/installed releases/release-chroot releases/releases.bash releases/begin.bash release-set/add-sources common/debian-release startup/write-startup-order startup/count-instructions release-set/make-set)
 
 # tidy: clang-tidy on each C++ source, side by side, with the compile
 # commands of the clang preset, which configuring it writes.

@@ -155,7 +155,7 @@ function(hello_suite_environment out)
         # the configuration under test, and the generator that builds it
         HELLO_CONFIG=$<CONFIG>
         HELLO_GENERATOR=${CMAKE_GENERATOR}
-        # the tarball's name, less its suffix (dist/Packaging.cmake)
+        # the tarball's name, less its suffix (release-set/Packaging.cmake)
         HELLO_TARBALL=${HELLO_TARBALL}
         # the cmake that configured the build
         CMAKE=${CMAKE_COMMAND}
@@ -168,15 +168,15 @@ function(hello_suite_environment out)
         # the manifest list that the manifest target joins (image/Image.cmake)
         HELLO_IMAGE_LIST=${HELLO_IMAGE_LIST}
         # the notice and license texts of the libraries linked into the static
-        # hello, which its image and tarball carry (dist/Linked.cmake); empty
+        # hello, which its image and tarball carry (release-set/Linked.cmake); empty
         # where it links shared
         HELLO_LINKED_DIR=${HELLO_LINKED_DIR}
         # the SPDX expression of the program's file as a whole: MIT, and the
-        # licenses of what it links in (dist/Linked.cmake)
+        # licenses of what it links in (release-set/Linked.cmake)
         HELLO_LINKED_LICENSES=${HELLO_LINKED_LICENSES}
         # the folder of the release set that the dist suite checks: where the
         # target dist makes it, unless configured to name another
-        # (dist/Dist.cmake)
+        # (release-set/Dist.cmake)
         HELLO_DIST=${HELLO_DIST}
         # the podman that builds the image, and the toolchain's strip
         HELLO_PODMAN=$<IF:$<BOOL:${HELLO_PODMAN}>,${HELLO_PODMAN},podman>

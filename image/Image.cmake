@@ -81,7 +81,7 @@ set(context ${PROJECT_BINARY_DIR}/image)
 # service from inside the build context, where only a module such as
 # libnss-systemd answers; so the image would depend on the machine's
 # nsswitch.conf. The image's time is --timestamp's alone: podman 5.8 (unstable's) refuses
-# it beside a SOURCE_DATE_EPOCH in the environment, which dist/make-set and
+# it beside a SOURCE_DATE_EPOCH in the environment, which release-set/make-set and
 # package builds set. The format is OCI's, whatever BUILDAH_FORMAT says.
 add_custom_target(image
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${context}

@@ -13,7 +13,7 @@
 # Uses hello_options and HELLO_HARDENING (WarningsAndHardening.cmake).
 # Defines hello_order_startup(TARGET), which lays out TARGET's start-up as
 # hello's is; HELLO_LINK_FILES, the archives and objects that the link takes
-# from outside the build, as real paths (dist/Linked.cmake reads it); and,
+# from outside the build, as real paths (release-set/Linked.cmake reads it); and,
 # for the tests:
 #   HELLO_LINK          static, or shared where asked or where no static PIE links
 #   HELLO_ORDERED       ON where the start-up of hello is laid out in order

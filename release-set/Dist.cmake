@@ -1,7 +1,7 @@
 # SPDX-FileCopyrightText: 2026 the hello developers
 # SPDX-License-Identifier: MIT
-# The release set: the target dist runs dist/make-set on this build folder,
-# which makes the set in dist/ beside it from the commit checked out (see
+# The release set: the target dist runs release-set/make-set on this build folder,
+# which makes the set in dist/ of the build folder it from the commit checked out (see
 # the script's header). Every build folder also holds dist.facts, what the
 # script reads of each preset's build that it makes: a line "NAME VALUE"
 # each, NAME one of the words below.
@@ -42,21 +42,21 @@ linked_sources ${linked_sources}
 set(HELLO_DIST ${PROJECT_BINARY_DIR}/dist CACHE PATH
     "Where the target dist makes the release set, which the dist suite checks")
 add_custom_target(dist
-    COMMAND ${PROJECT_SOURCE_DIR}/dist/make-set ${PROJECT_BINARY_DIR} ${HELLO_DIST}
+    COMMAND ${PROJECT_SOURCE_DIR}/release-set/make-set ${PROJECT_BINARY_DIR} ${HELLO_DIST}
     COMMENT "Making the release set in ${HELLO_DIST}"
     USES_TERMINAL
     VERBATIM)
 # The corresponding sources of the libraries linked in, added to that set
-# (dist/add-sources).
+# (release-set/add-sources).
 add_custom_target(dist-sources
-    COMMAND ${PROJECT_SOURCE_DIR}/dist/add-sources ${HELLO_DIST}
+    COMMAND ${PROJECT_SOURCE_DIR}/release-set/add-sources ${HELLO_DIST}
     COMMENT "Adding to ${HELLO_DIST} the sources of the libraries linked into hello"
     USES_TERMINAL
     VERBATIM)
 
 # The suites of the release set and of the archives (hello_suite,
 # common/Suites.cmake).
-hello_suite(dist/archives LABELS developer)
-hello_suite(dist/dist LABELS developer)
+hello_suite(release-set/archives LABELS developer)
+hello_suite(release-set/dist LABELS developer)
 # A kill at each of five moments: five runs of make-set, near its end.
-hello_suite(dist/dist-kills LABELS developer TIMEOUT 1200)
+hello_suite(release-set/dist-kills LABELS developer TIMEOUT 1200)

@@ -1,6 +1,6 @@
 # SPDX-FileCopyrightText: 2026 the hello developers
 # SPDX-License-Identifier: MIT
-# CI's checks of the release set (dist/make-set). Sourced by .ci/run after
+# CI's checks of the release set (release-set/make-set). Sourced by .ci/run after
 # image/ci.bash. Uses step, $scratch and $version (.ci/steps.bash),
 # documented_command and $test_command (.ci/steps.bash) and use_store and
 # end_stores (image/podman.bash). the release procedure's command makes the set of
@@ -27,7 +27,7 @@
 source image/podman.bash
 
 # As the list indents it, which read takes off.
-read -r dist_command < <(documented_command dist/README.md ' *cmake --preset release && cmake --build --preset release --target dist')
+read -r dist_command < <(documented_command release-set/README.md ' *cmake --preset release && cmake --build --preset release --target dist')
 dist_dir=$scratch/dist
 dist_sets=("$dist_dir/one/hello/build/release/dist" "$dist_dir/two/hello/build/release/dist")
 mkdir -p "$dist_dir/one" "$dist_dir/two/home"
@@ -235,9 +235,9 @@ source_archive_tests() {
 }
 
 # remake FOLDER OUT: makes the first clone's set again in OUT with
-# dist/make-set, podman keeping the images in FOLDER/store.
+# release-set/make-set, podman keeping the images in FOLDER/store.
 remake() {
-    (cd "$dist_dir/one/hello" && use_store "$1/store" && dist/make-set build/release "$2") >"$1/remake.log" 2>&1 ||
+    (cd "$dist_dir/one/hello" && use_store "$1/store" && release-set/make-set build/release "$2") >"$1/remake.log" 2>&1 ||
         { tail -n 20 "$1/remake.log"; return 1; }
 }
 
@@ -276,7 +276,7 @@ rerun_signatures() {
 # the line says which, and the step passes.
 sources_served() {
     local said source source_version
-    said=$(dist/add-sources --check "${dist_sets[0]}" 2>&1) || { echo "$said"; return 1; }
+    said=$(release-set/add-sources --check "${dist_sets[0]}" 2>&1) || { echo "$said"; return 1; }
     echo "$said"
     while read -r source source_version; do
         grep -qxF -e "hello: dist-sources: the archive serves $source $source_version" \

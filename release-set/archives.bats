@@ -1,7 +1,7 @@
 #!/usr/bin/env bats
 # SPDX-FileCopyrightText: 2026 the hello developers
 # SPDX-License-Identifier: MIT
-# The release set's tarball and source archive (dist/make-set), against this
+# The release set's tarball and source archive (release-set/make-set), against this
 # build: the tarball is what installing it gives, stripped, and hello builds
 # from the source archive. Every case skips where HELLO_DIST holds no set.
 

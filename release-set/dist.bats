@@ -1,7 +1,7 @@
 #!/usr/bin/env bats
 # SPDX-FileCopyrightText: 2026 the hello developers
 # SPDX-License-Identifier: MIT
-# The release set that the target dist makes (dist/make-set), checked as a user
+# The release set that the target dist makes (release-set/make-set), checked as a user
 # checks a download: the checksums, a signature, the bill of materials, the
 # archives' entries; and against this build: its tarball's hello and its
 # image. Every case skips where HELLO_DIST holds no set. The variables that
@@ -12,7 +12,7 @@
 source "$BATS_TEST_DIRNAME/../common/helpers.bash"
 # shellcheck source=image/podman.bash
 source "$BATS_TEST_DIRNAME/../image/podman.bash"
-# shellcheck source=dist/remake.bash
+# shellcheck source=release-set/remake.bash
 source "$BATS_TEST_DIRNAME/remake.bash"
 
 prerequisites() {
@@ -81,13 +81,13 @@ listed() {
         fail_case "expected $name.tar.xz to hold the files of $commit under $name/:" "$tracked" "saw:" "$listing"
 }
 
-@test "the source archive names in dist/commit the commit that the bill of materials names" {
+@test "the source archive names in release-set/commit the commit that the bill of materials names" {
     local commit named
     needs xz xz-utils "the source archive cannot be read"
     commit=$(jq -r '.packages[] | select(.name == "hello") | .sourceInfo | split(" ") | last' "$bom")
-    named=$(tar -xJOf "$HELLO_DIST/$name.tar.xz" "$name/dist/commit" | grep -v '^#')
+    named=$(tar -xJOf "$HELLO_DIST/$name.tar.xz" "$name/release-set/commit" | grep -v '^#')
     [[ $named =~ ^[0-9a-f]{40}$ && $named == "$commit" ]] ||
-        fail_case "expected $name.tar.xz's dist/commit to name the commit $commit, saw:" "$named"
+        fail_case "expected $name.tar.xz's release-set/commit to name the commit $commit, saw:" "$named"
 }
 
 # make_set_refuses SOURCE: make-set, given a build folder whose sources are
@@ -96,8 +96,8 @@ make_set_refuses() {
     local status=0 build=$BATS_TEST_TMPDIR/build
     mkdir -p "$build"
     printf 'version %s\nsource %s\nepoch 0\n' "$HELLO_VERSION" "$1" >"$build/dist.facts"
-    "$HELLO_SOURCE_DIR/dist/make-set" "$build" "$build/set" >"$out" 2>"$err" || status=$?
-    assert_status 1 "$status" dist/make-set
+    "$HELLO_SOURCE_DIR/release-set/make-set" "$build" "$build/set" >"$out" 2>"$err" || status=$?
+    assert_status 1 "$status" release-set/make-set
     [[ $(wc -l <"$err") == 1 && ! -s $out && ! -e $build/set ]] ||
         fail_case "expected one line on standard error and no set, saw:" "$(cat "$out" "$err")" "$(ls -A "$build")"
 }
@@ -109,16 +109,16 @@ make_set_refuses() {
     done
     for case in "a tree with no commit named" "a git work tree with a change not committed"; do
         rm -rf "$tree"
-        mkdir -p "$tree/dist"
-        cp "$HELLO_SOURCE_DIR/dist/commit" "$tree/dist/commit"
+        mkdir -p "$tree/release-set"
+        cp "$HELLO_SOURCE_DIR/release-set/commit" "$tree/release-set/commit"
         # As git holds it, before git archive writes the commit in it.
         # shellcheck disable=SC2016 # the line is written as it is
-        sed -i 's/^[0-9a-f]\{40\}$/$Format:%H$/' "$tree/dist/commit"
+        sed -i 's/^[0-9a-f]\{40\}$/$Format:%H$/' "$tree/release-set/commit"
         expected="is neither a git work tree nor an unpacked source archive"
         if [[ $case == *git* ]]; then
             git -C "$tree" init -q && git -C "$tree" add -A &&
                 git -C "$tree" -c user.name=tests -c user.email=tests@example.org commit -qm tree
-            echo changed >>"$tree/dist/commit"
+            echo changed >>"$tree/release-set/commit"
             expected="has changes that are not committed"
         fi
         make_set_refuses "$tree"
@@ -194,7 +194,7 @@ sign() {
 # released: a copy of the set in $folder, as a user downloads it, with
 # sources/ (one file, where the set holds none), and a copy of the tree's
 # KEYS and README.md in $copied_tree where a throwaway key, $fingerprint, is
-# put as the release procedure puts it (dist/README.md, "Releasing"), KEYS
+# put as the release procedure puts it (release-set/README.md, "Releasing"), KEYS
 # then beside the download, and the checksums signed by that key; README's
 # check, as the copy has it, in $readme_commands.
 released() {
@@ -219,8 +219,8 @@ released() {
     cp "$HELLO_SOURCE_DIR/KEYS" "$HELLO_SOURCE_DIR/README.md" "$copied_tree/"
     procedure=$(awk '/^ *```sh$/ { block = ""; inside = 1; next }
         /^ *```$/ { if (inside && block ~ />KEYS/) printf "%s", block; inside = 0; next }
-        inside { sub(/^   /, ""); block = block $0 "\n" }' "$HELLO_SOURCE_DIR/dist/README.md")
-    [[ -n $procedure ]] || fail_case "expected dist/README.md to show how a key is put in KEYS, saw none"
+        inside { sub(/^   /, ""); block = block $0 "\n" }' "$HELLO_SOURCE_DIR/release-set/README.md")
+    [[ -n $procedure ]] || fail_case "expected release-set/README.md to show how a key is put in KEYS, saw none"
     (cd "$copied_tree" && GNUPGHOME=$keyring/releaser c_locale bash -euo pipefail -c "${procedure//FINGERPRINT/$fingerprint}") \
         >"$out" 2>&1 || fail_case "expected the release procedure's key commands to pass, saw:" "$(cat "$out")"
     cp "$copied_tree/KEYS" "$folder/KEYS"
@@ -627,9 +627,9 @@ local_archive() {
         echo signature >"$copy/SHA256SUMS.asc"
         contents "$copy" >"$BATS_TEST_TMPDIR/before"
         status=0
-        HELLO_SOURCES_LIST=$BATS_TEST_TMPDIR/archive.list "$HELLO_SOURCE_DIR/dist/add-sources" --check "$copy" \
+        HELLO_SOURCES_LIST=$BATS_TEST_TMPDIR/archive.list "$HELLO_SOURCE_DIR/release-set/add-sources" --check "$copy" \
             >"$out" 2>&1 || status=$?
-        assert_status 0 "$status" "$case: dist/add-sources --check"
+        assert_status 0 "$status" "$case: release-set/add-sources --check"
         if [[ -z $removed ]]; then
             grep -qxF "hello: dist-sources: the archive serves $source $version" "$out" ||
                 fail_case "$case: expected --check to say that the archive serves $source $version, saw:" "$(cat "$out")"
@@ -641,10 +641,10 @@ local_archive() {
                 fail_case "$case: expected --check to name $removed's URL and its error in one line, saw:" "$(cat "$out")"
         fi
         status=0
-        HELLO_SOURCES_LIST=$BATS_TEST_TMPDIR/archive.list "$HELLO_SOURCE_DIR/dist/add-sources" "$copy" \
+        HELLO_SOURCES_LIST=$BATS_TEST_TMPDIR/archive.list "$HELLO_SOURCE_DIR/release-set/add-sources" "$copy" \
             >"$out" 2>"$err" || status=$?
         if [[ -n $removed ]]; then
-            assert_status 1 "$status" "$case: dist/add-sources"
+            assert_status 1 "$status" "$case: release-set/add-sources"
             line=$(tail -n 1 "$err")
             line=$(printf '%b' "${line//%/\\x}")
             [[ $line == "$failing"*"/$removed failed: "?* ]] ||
@@ -653,7 +653,7 @@ local_archive() {
                 fail_case "$case: expected the set left as it was, saw:" "$(ls -AR "$copy")"
             continue
         fi
-        assert_status 0 "$status" "$case: dist/add-sources"
+        assert_status 0 "$status" "$case: release-set/add-sources"
         # The set's own files stay as make-set made them, signature and all.
         [[ $(contents "$copy" | grep -v '  \./sources/') == "$(cat "$BATS_TEST_TMPDIR/before")" ]] ||
             fail_case "$case: expected the set's files outside sources/ unchanged, saw:" "$(contents "$copy")"
@@ -718,7 +718,7 @@ local_archive() {
             done
         done
         status=0
-        PATH=$bin c_locale "$HELLO_SOURCE_DIR/dist/make-set" "$HELLO_BUILD_DIR" "$previous" >"$out" 2>"$err" || status=$?
+        PATH=$bin c_locale "$HELLO_SOURCE_DIR/release-set/make-set" "$HELLO_BUILD_DIR" "$previous" >"$out" 2>"$err" || status=$?
         assert_status 1 "$status" make-set with no "$command"
         [[ $(cat "$err") == "hello: dist: $command is missing: install the Debian package $package" ]] ||
             fail_case "expected one line naming $command and $package, saw:" "$(cat "$err")"
@@ -734,7 +734,7 @@ local_archive() {
     # Its own process group, which the interrupt goes to, as a terminal's
     # Ctrl-C does; and SIGINT handled, which a command that a script puts in
     # the background otherwise ignores.
-    setsid env --default-signal=INT "$HELLO_SOURCE_DIR/dist/make-set" "$HELLO_BUILD_DIR" "$previous" >"$fifo" 2>&1 &
+    setsid env --default-signal=INT "$HELLO_SOURCE_DIR/release-set/make-set" "$HELLO_BUILD_DIR" "$previous" >"$fifo" 2>&1 &
     pid=$!
     exec {said}<"$fifo"
     # Waits for the first build, which begins once the work folder is made

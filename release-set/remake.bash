@@ -1,7 +1,7 @@
 # SPDX-FileCopyrightText: 2026 the hello developers
 # SPDX-License-Identifier: MIT
-# What the suites that make a set again share (dist/dist.bats,
-# dist/dist-kills.bats): whether make-set can, a copy of the set to make it
+# What the suites that make a set again share (release-set/dist.bats,
+# release-set/dist-kills.bats): whether make-set can, a copy of the set to make it
 # again in, and whether that copy is left as it was.
 # shellcheck shell=bash
 

@@ -10,7 +10,7 @@
 source "$BATS_TEST_DIRNAME/../common/helpers.bash"
 # shellcheck source=image/podman.bash
 source "$BATS_TEST_DIRNAME/../image/podman.bash"
-# shellcheck source=dist/remake.bash
+# shellcheck source=release-set/remake.bash
 source "$BATS_TEST_DIRNAME/remake.bash"
 
 prerequisites() {
@@ -45,7 +45,7 @@ run_until() {
     rm -f "$fifo"
     mkfifo "$fifo"
     : >"$out"
-    setsid env PATH="$BATS_TEST_TMPDIR/bin:$PATH" "$HELLO_SOURCE_DIR/dist/make-set" "$HELLO_BUILD_DIR" "$previous" \
+    setsid env PATH="$BATS_TEST_TMPDIR/bin:$PATH" "$HELLO_SOURCE_DIR/release-set/make-set" "$HELLO_BUILD_DIR" "$previous" \
         >"$fifo" 2>&1 &
     pid=$!
     exec {said}<"$fifo"

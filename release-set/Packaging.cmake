@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 # What installing gives beside the program and its manual page, and the name
 # of the relocatable tarball of it that the release set holds
-# (dist/make-set), named for the machine it runs on. The Debian package is
+# (release-set/make-set), named for the machine it runs on. The Debian package is
 # built from debian/. Defines HELLO_TARBALL, the tarball's name less its
 # suffix.
 
