@@ -15,20 +15,12 @@ if(NOT fields MATCHES "\nTimestamp: ([0-9]+)\nDate: [A-Z][a-z][a-z], ([0-9]?[0-9
 endif()
 set(HELLO_RELEASE_EPOCH ${CMAKE_MATCH_1})
 set(day 0${CMAKE_MATCH_2})
-set(year ${CMAKE_MATCH_4})
+set(HELLO_DATE ${CMAKE_MATCH_4})
 list(FIND months ${CMAKE_MATCH_3} month)
 math(EXPR month "${month} + 101")
 string(SUBSTRING ${month} 1 2 month)
 string(REGEX MATCH "..$" day ${day})
-set(HELLO_DATE ${year}-${month}-${day})
+string(APPEND HELLO_DATE -${month}-${day})
 
-# string(TIMESTAMP) writes SOURCE_DATE_EPOCH's time. Put back, or unset: an
-# empty one clang 19 refuses in every compile.
-set(saved "$ENV{SOURCE_DATE_EPOCH}")
-set(ENV{SOURCE_DATE_EPOCH} ${HELLO_RELEASE_EPOCH})
-string(TIMESTAMP HELLO_RELEASE_TIME "%Y-%m-%dT%H:%M:%SZ" UTC)
-if(saved STREQUAL "")
-    unset(ENV{SOURCE_DATE_EPOCH})
-else()
-    set(ENV{SOURCE_DATE_EPOCH} "${saved}")
-endif()
+execute_process(COMMAND date -u -d @${HELLO_RELEASE_EPOCH} +%Y-%m-%dT%H:%M:%SZ
+    OUTPUT_VARIABLE HELLO_RELEASE_TIME OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)

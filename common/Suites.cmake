@@ -1,12 +1,8 @@
 # SPDX-FileCopyrightText: 2026 the hello developers
 # SPDX-License-Identifier: MIT
-# The suites, FOLDER/NAME.bats, each a CTest test NAME labelled (ctest -L):
-#   program    the program, its page and its build: what a plain configure runs
-#   installed  what holds for an installed hello too (debian/tests/installed)
-#   developer  the developers' house, with HELLO_DEVELOPER_MODE alone
-# They are told of the build by the environment below; with
-# HELLO_TEST_INSTALLED, of nothing: HELLO names the installed program.
-# Defines hello_suite(PATH LABELS LABEL... [BUILDS TARGET...] [TIMEOUT SECONDS]).
+# hello_suite(PATH LABELS LABEL... [BUILDS TARGET...] [TIMEOUT SECONDS]): PATH.bats
+# as a CTest test, labelled as common/README.md says, told of the build by
+# the environment below; with HELLO_TEST_INSTALLED, of nothing but HELLO.
 
 include_guard(GLOBAL)
 # CTest's dashboards and memory check are the developers'.
@@ -29,14 +25,10 @@ endif()
 # environment are all set; it builds the TARGETs it runs.
 function(hello_suite path)
     cmake_parse_arguments(PARSE_ARGV 1 suite "" "TIMEOUT" "LABELS;BUILDS")
-    if(NOT suite_LABELS OR suite_UNPARSED_ARGUMENTS)
-        message(FATAL_ERROR "hello_suite: expected PATH LABELS LABEL... [BUILDS TARGET...] [TIMEOUT SECONDS], saw: ${path} ${ARGN}")
+    if(NOT suite_LABELS MATCHES "^((program|installed|developer);?)+$" OR suite_UNPARSED_ARGUMENTS)
+        message(FATAL_ERROR "hello_suite: expected PATH LABELS LABEL... [BUILDS TARGET...] [TIMEOUT SECONDS], "
+            "the labels program, installed or developer, saw: ${path} ${ARGN}")
     endif()
-    foreach(label IN LISTS suite_LABELS)
-        if(NOT label MATCHES "^(program|installed|developer)$")
-            message(FATAL_ERROR "hello_suite: ${path}: expected the labels program, installed or developer, saw: ${label}")
-        endif()
-    endforeach()
     if(BUILD_TESTING AND BATS_EXECUTABLE)
         if(suite_BUILDS)
             set_target_properties(${suite_BUILDS} PROPERTIES EXCLUDE_FROM_ALL OFF)
@@ -51,12 +43,10 @@ function(hello_suite path)
 endfunction()
 
 # A test builds the same sources elsewhere with these settings.
-function(hello_write_settings)
-    configure_file(${PROJECT_SOURCE_DIR}/common/settings.cmake.in tests/settings.cmake.in @ONLY)
-    file(GENERATE OUTPUT tests/settings-$<CONFIG>.cmake INPUT ${PROJECT_BINARY_DIR}/tests/settings.cmake.in)
-endfunction()
 if(BUILD_TESTING AND BATS_EXECUTABLE AND NOT HELLO_TEST_INSTALLED)
-    cmake_language(DEFER CALL hello_write_settings)
+    cmake_language(DEFER CALL configure_file ${PROJECT_SOURCE_DIR}/common/settings.cmake.in tests/settings.cmake.in @ONLY)
+    cmake_language(DEFER CALL file GENERATE OUTPUT tests/settings-$<CONFIG>.cmake
+        INPUT ${PROJECT_BINARY_DIR}/tests/settings.cmake.in)
 endif()
 
 function(hello_add_suite path timeout)

@@ -1,10 +1,8 @@
 # SPDX-FileCopyrightText: 2026 the hello developers
 # SPDX-License-Identifier: MIT
 # hello_options: the standard, warnings, hardening and sanitizers of hello
-# and of the floors it is measured against (hello_use_options). Defines
-# HELLO_HARDENING, the hardening flags the toolchain takes, and
-# HELLO_INSTRUMENTED.
-
+# and its floors (hello_use_options). Defines HELLO_HARDENING, the hardening
+# flags the toolchain takes, and HELLO_INSTRUMENTED.
 include(CheckCXXCompilerFlag)
 include(CheckLinkerFlag)
 
@@ -18,8 +16,7 @@ target_compile_options(hello_options INTERFACE
     $<$<CXX_COMPILER_ID:GNU>:-Wduplicated-cond -Wlogical-op -Wuseless-cast>
     # Some toolchains predefine a level of their own.
     $<${optimised}:-U_FORTIFY_SOURCE -D_FORTIFY_SOURCE=3>
-    # The same binary wherever it is built; a debug build keeps the folders
-    # for the debugger.
+    # The same binary wherever built; a debug build keeps folders for the debugger.
     $<${optimised}:-ffile-prefix-map=${PROJECT_SOURCE_DIR}=.>
     $<${optimised}:-ffile-prefix-map=${PROJECT_BINARY_DIR}=.>)
 # CI's switch for compiler warnings (CMakePresets.json) holds for the linker's.
@@ -60,9 +57,8 @@ if(HELLO_SANITIZE)
         message(FATAL_ERROR "hello: the sanitizers need the shared link; configure with -DHELLO_STATIC=OFF")
     endif()
     set(HELLO_INSTRUMENTED -fsanitize=${HELLO_SANITIZE})
-    target_compile_options(hello_options INTERFACE
-        -fsanitize=${HELLO_SANITIZE} -fno-sanitize-recover=all -fno-omit-frame-pointer)
-    target_link_options(hello_options INTERFACE -fsanitize=${HELLO_SANITIZE})
+    target_compile_options(hello_options INTERFACE ${HELLO_INSTRUMENTED} -fno-sanitize-recover=all -fno-omit-frame-pointer)
+    target_link_options(hello_options INTERFACE ${HELLO_INSTRUMENTED})
 endif()
 
 # hello_use_options(TARGET): compiled and linked as hello is, and linked
