@@ -47,10 +47,16 @@ needs_emulator() {
 # needs_reproducible: skips the case where the build under test records its
 # folders, so that the same sources built elsewhere differ from it.
 needs_reproducible() {
-    [[ -z ${HELLO_SANITIZE:-} ]] ||
-        skip "the sanitizers record the absolute path of each source file"
+    skip_if_instrumented "records the absolute path of each source file"
     [[ $HELLO_CONFIG == @(Release|RelWithDebInfo|MinSizeRel) ]] ||
         skip "a $HELLO_CONFIG build records its folders, so that a debugger finds the sources"
+}
+
+# skip_if_instrumented WHY: skips the case where the build is instrumented
+# (sanitizers, coverage: HELLO_INSTRUMENTED, from flags/WarningsAndHardening.cmake),
+# saying why the instrumentation spoils it: it WHY.
+skip_if_instrumented() {
+    [[ -z ${HELLO_INSTRUMENTED:-} ]] || skip "this build's instrumentation ($HELLO_INSTRUMENTED) $1"
 }
 
 # c_locale CMD...: runs CMD in the C locale, so that its output reads the

@@ -1,34 +1,33 @@
 # SPDX-FileCopyrightText: 2026 the hello developers
 # SPDX-License-Identifier: MIT
-# hello_options: how hello is compiled and linked, the language standard,
-# warnings, hardening and sanitizers. The floors that hello is measured
-# against are built the same way (hello_use_options). Defines
-# HELLO_HARDENING, the compiler's hardening flags that the toolchain takes,
-# which HELLO_EXTRA_HARDENING adds to.
-
+# hello_options: the standard, warnings, hardening and sanitizers of hello
+# and its floors (hello_use_options). Defines HELLO_HARDENING, the hardening
+# flags the toolchain takes, and HELLO_INSTRUMENTED.
 include(CheckCXXCompilerFlag)
 include(CheckLinkerFlag)
 
 add_library(hello_options INTERFACE)
 target_compile_features(hello_options INTERFACE cxx_std_17)
+set(optimised $<CONFIG:Release,RelWithDebInfo,MinSizeRel>)
 target_compile_options(hello_options INTERFACE
     -Wall -Wextra -Wpedantic -Wconversion -Wsign-conversion -Wshadow
     -Wold-style-cast -Wcast-qual -Wcast-align -Wformat=2 -Wundef
     -Wnull-dereference -Wdouble-promotion -Wimplicit-fallthrough
     $<$<CXX_COMPILER_ID:GNU>:-Wduplicated-cond -Wlogical-op -Wuseless-cast>
     # Some toolchains predefine a level of their own.
-    $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-U_FORTIFY_SOURCE -D_FORTIFY_SOURCE=3>
-    # An optimised build gives the same binary wherever it is built; a debug
-    # build keeps the folders, so that a debugger finds the sources.
-    $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-ffile-prefix-map=${PROJECT_SOURCE_DIR}=.>
-    $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-ffile-prefix-map=${PROJECT_BINARY_DIR}=.>)
+    $<${optimised}:-U_FORTIFY_SOURCE -D_FORTIFY_SOURCE=3>
+    # The same binary wherever built; a debug build keeps folders for the debugger.
+    $<${optimised}:-ffile-prefix-map=${PROJECT_SOURCE_DIR}=.>
+    $<${optimised}:-ffile-prefix-map=${PROJECT_BINARY_DIR}=.>)
+# CI's switch for compiler warnings (CMakePresets.json) holds for the linker's.
+if(CMAKE_COMPILE_WARNING_AS_ERROR)
+    target_link_options(hello_options INTERFACE -Wl,--fatal-warnings)
+endif()
 
-# Each hardening flag is used where the toolchain takes it for the target
-# without a warning: a linker only warns of a flag that it ignores, so a
-# warning counts as a refusal. Control-flow protection is -fcf-protection on
-# x86 and -mbranch-protection on arm64; other targets have neither.
-set(HELLO_EXTRA_HARDENING "" CACHE STRING
-    "More compiler hardening flags, each used as the default ones are: where the toolchain takes it")
+# A flag is used where the toolchain takes it for the target without a
+# warning: a linker only warns of a flag it ignores. Control-flow protection
+# is -fcf-protection on x86, -mbranch-protection on arm64.
+set(HELLO_EXTRA_HARDENING "" CACHE STRING "More compiler hardening flags, used where the toolchain takes them")
 set(HELLO_HARDENING "")
 set(CMAKE_REQUIRED_FLAGS -Werror)
 foreach(flag -fstack-protector-strong -fstack-clash-protection
@@ -49,15 +48,21 @@ foreach(flag -Wl,-z,relro -Wl,-z,now -Wl,-z,noexecstack -Wl,--gc-sections)
 endforeach()
 unset(CMAKE_REQUIRED_FLAGS)
 
+# What makes hello write or trace things of its own, which some suites
+# skip for (common/helpers.bash); an instrumented build is a line here.
+set(HELLO_SANITIZE "" CACHE STRING "Sanitizers to build hello with, as -fsanitize takes them (address,undefined)")
+set(HELLO_INSTRUMENTED "")
 if(HELLO_SANITIZE)
-    target_compile_options(hello_options INTERFACE
-        -fsanitize=${HELLO_SANITIZE} -fno-sanitize-recover=all -fno-omit-frame-pointer)
-    target_link_options(hello_options INTERFACE -fsanitize=${HELLO_SANITIZE})
+    if(HELLO_STATIC)
+        message(FATAL_ERROR "hello: the sanitizers need the shared link; configure with -DHELLO_STATIC=OFF")
+    endif()
+    set(HELLO_INSTRUMENTED -fsanitize=${HELLO_SANITIZE})
+    target_compile_options(hello_options INTERFACE ${HELLO_INSTRUMENTED} -fno-sanitize-recover=all -fno-omit-frame-pointer)
+    target_link_options(hello_options INTERFACE ${HELLO_INSTRUMENTED})
 endif()
 
-# hello_use_options(TARGET): TARGET is compiled and linked with hello_options,
-# as hello is, its code position-independent, and linked again when a file
-# that the link takes changes (hello_link_files, startup/StaticLink.cmake).
+# hello_use_options(TARGET): compiled and linked as hello is, and linked
+# again when a file the link takes changes (startup/StaticLink.cmake).
 function(hello_use_options target)
     target_link_libraries(${target} PRIVATE hello_options)
     add_dependencies(${target} hello_link_files)

@@ -15,8 +15,7 @@ prerequisites() {
 
 @test "a copy of the sources built in another folder gives the binary under test" {
     local copy=$BATS_TEST_TMPDIR/some/where/else
-    mkdir -p "$copy"
-    tar -C "$HELLO_SOURCE_DIR" --exclude=./build --exclude=./.git -cf - . | tar -C "$copy" -xf -
+    "$HELLO_SOURCE_DIR/common/copy-sources" "$copy"
     { "$CMAKE" -S "$copy" -B "$copy/build" -G "$HELLO_GENERATOR" -C "$HELLO_SETTINGS" &&
         "$CMAKE" --build "$copy/build" --config "$HELLO_CONFIG" --target hello; } >"$out" 2>&1 ||
         fail_case "building the copy in $copy failed:" "$(cat "$out")"

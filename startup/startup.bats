@@ -28,7 +28,7 @@ needs_static_build() {
 needs_counted_build() {
     needs valgrind valgrind "instructions cannot be counted"
     ((${#emulator[@]} == 0)) || skip "$HELLO is built for another machine, whose code valgrind cannot run"
-    [[ -z ${HELLO_SANITIZE:-} ]] || skip "the sanitizers' own start-up is not the program's"
+    skip_if_instrumented "has a start-up of its own, which is not the program's"
 }
 
 # instructions PROGRAM: how many instructions one run of PROGRAM executes, as
