@@ -8,18 +8,12 @@
 # extensions (a|b), or executable with a #! naming that interpreter.
 scripts() {
     git ls-files -co --exclude-standard | while read -r file; do
-        if [[ $file == *.@($1) ]] || { [[ -x $file && -f $file ]] && sed -n '1{/^#!.*'"$2"'/p}' "$file" | grep -q .; }; then
-            echo "$file"
-        fi
+        if [[ $file == *.@($1) || (-f $file && -x $file && $(head -n 1 "$file") == '#!'*$2*) ]]; then echo "$file"; fi
     done
 }
-lint_shell() {
-    scripts 'bash|bats' bash | xargs -d '\n' shellcheck -x
-}
-# The tree's lines run to 120, as the shell's do, not PEP 8's 79.
-lint_python() {
-    scripts py python3 | xargs -d '\n' flake8 --max-line-length=120
-}
+lint_shell() { scripts 'bash|bats' bash | xargs -d '\n' shellcheck -x; }
+# The tree's lines run to 120, as its shell's do, not PEP 8's 79.
+lint_python() { scripts py python3 | xargs -d '\n' flake8 --max-line-length=120; }
 # tidy: the clang preset's compile commands, which configuring it writes.
 tidy() {
     local cpp=(program/main.cpp startup/*.cpp)
