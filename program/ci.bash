@@ -4,13 +4,13 @@
 # yet, the release tests in French, valgrind's memcheck.
 # shellcheck shell=bash disable=SC2154 # .ci/steps.bash sets $scratch
 
-quick_start=$(documented_command README.md 'cmake --workflow --preset default')
+quick_start_command=$(documented_command README.md 'cmake --workflow --preset default')
 
 # As a new clone: a copy with no build folder.
 fresh_quick_start() {
     local greeting
     copy_sources "$scratch/quick-start"
-    cd "$scratch/quick-start/hello" && bash -c "$quick_start"
+    cd "$scratch/quick-start/hello" && bash -c "$quick_start_command"
     greeting=$(build/default/hello | od -An -c)
     [[ $greeting == "$(printf 'hello\nhello\nhello\n' | od -An -c)" ]] ||
         { echo "expected build/default/hello to write three lines hello, saw:$greeting"; return 1; }
@@ -34,7 +34,7 @@ memcheck() {
 }
 
 # Each writes only its own build folder.
-queue "quick start: $quick_start passes in a fresh copy, and its hello greets three times" fresh_quick_start
+queue "quick start: $quick_start_command passes in a fresh copy, and its hello greets three times" fresh_quick_start
 queue "LANG=C.UTF-8 LANGUAGE=fr: the release tests pass in French" in_french
 queue "valgrind memcheck: no errors in the shared build, writing or failing to" memcheck
 together
