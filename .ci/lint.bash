@@ -1,27 +1,31 @@
 # SPDX-FileCopyrightText: 2026 the hello developers
 # SPDX-License-Identifier: MIT
-# CI's checks of the sources as they are written: the shell scripts, the
-# copyright and license of every file, the layout of the C++ sources, and
-# clang-tidy's findings in them. Read by .ci/run first, in the fast run and
-# the full one, after .ci/steps.bash, whose queue and together it uses. Defines $sources,
-# the C++ sources, which releases/ci.bash uses too.
+# The sources as written: shell and Python scripts, copyright and license,
+# the C++ layout, clang-tidy's findings.
 # shellcheck shell=bash
 
-sources=(program/main.cpp startup/*.cpp)
-scripts=(.ci/run .ci/*.bash */ci.bash debian/checks/ci.bash targets/cross-without-emulator */*.bats debian/checks/*.bats common/*.bash image/*.bash release-set/remake.bash targets/*.bash debian/tests/installed releases/release-chroot releases/releases.bash releases/begin.bash release-set/add-sources common/debian-release startup/write-startup-order startup/count-instructions release-set/make-set)
-
-# tidy: clang-tidy on each C++ source, side by side, with the compile
-# commands of the clang preset, which configuring it writes.
+# scripts EXTENSIONS INTERPRETER: the files, tracked or new, of those
+# extensions (a|b), or executable with a #! naming that interpreter.
+scripts() {
+    git ls-files -co --exclude-standard | while read -r file; do
+        if [[ $file == *.@($1) || (-f $file && -x $file && $(head -n 1 "$file") == '#!'*$2*) ]]; then echo "$file"; fi
+    done
+}
+lint_shell() { scripts 'bash|bats' bash | xargs -d '\n' shellcheck -x; }
+# The tree's lines run to 120, as its shell's do, not PEP 8's 79.
+lint_python() { scripts py python3 | xargs -d '\n' flake8 --max-line-length=120; }
+# tidy: the clang preset's compile commands, which configuring it writes.
 tidy() {
+    local cpp=(program/main.cpp startup/*.cpp)
     cmake --preset clang
-    printf '%s\0' "${sources[@]}" | xargs -0 -n 1 -P "${#sources[@]}" clang-tidy -p build/clang --quiet
+    printf '%s\0' "${cpp[@]}" | xargs -0 -n 1 -P "${#cpp[@]}" clang-tidy -p build/clang --quiet
 }
 
-# They read the sources alone, and clang-tidy's configure writes only
-# build/clang, so they run side by side.
-queue "shellcheck: every shell script is clean" shellcheck -x "${scripts[@]}"
+# They read the sources alone, and tidy writes only build/clang.
+queue "shellcheck: every shell script is clean" lint_shell
+queue "flake8: every Python script is clean" lint_python
 queue "reuse lint: every file states its copyright and license" reuse lint
 queue "clang-format: the C++ sources are laid out as .clang-format says" \
-    clang-format --dry-run -Werror "${sources[@]}"
+    clang-format --dry-run -Werror program/main.cpp startup/*.cpp
 queue "clang-tidy: no findings in the C++ sources" tidy
 together
