@@ -1,28 +1,22 @@
 # SPDX-FileCopyrightText: 2026 the hello developers
 # SPDX-License-Identifier: MIT
-# What image/image.bats and CI share of podman: a store that keeps what they
-# build apart from the user's images, its end, the options of the restricted
-# run, the notices that podman logs of the machine, and the digest of an
-# image saved as an archive.
+# What the suites and CI share of podman.
 # shellcheck shell=bash
 
-# A run of the image needs no file, network, capability or write, so it runs
-# as well as nobody with these; README.md shows them, as the documents suite
-# checks.
+# A run of the image needs no file, network, capability or write; README.md
+# shows these, as the documents suite checks.
 # shellcheck disable=SC2034 # the files that source this one use it
 restricted_options=(--read-only --network=none --cap-drop=all --user 65534:65534
     --security-opt no-new-privileges)
 
-# What podman logs on every command where the user has no subordinate IDs
-# or / is not a shared mount: of the machine, not of the image. An extended
-# regular expression for a line.
+# What podman logs of the machine, not of the image, where the user has no
+# subordinate IDs or / is not a shared mount: an extended regex for a line.
 # shellcheck disable=SC2034 # the files that source this one use it
 podman_notices='^time="[^"]*" level=(warning|error) msg="(\\"/\\" is not a shared mount|Using rootless single mapping|cannot find UID/GID for user)'
 
-# use_store DIR: podman keeps images and containers in DIR. vfs needs nothing
-# of the machine, and the image is small. Without root, podman keeps a
-# process that holds its namespace, found through XDG_RUNTIME_DIR: each store
-# has its own.
+# use_store DIR: podman keeps images and containers in DIR, apart from the
+# user's; vfs needs nothing of the machine. Without root, each store needs
+# its own pause process, found through XDG_RUNTIME_DIR.
 use_store() {
     mkdir -p "$1"
     printf '[storage]\ndriver = "vfs"\ngraphroot = "%s"\nrunroot = "%s"\nrootless_storage_path = "%s"\n' \
@@ -35,11 +29,8 @@ use_store() {
     fi
 }
 
-# end_stores DIR: ends the process that podman keeps for each store under
-# DIR where it ran without root, this user's or, for root, another's, and
-# makes DIR writable again, as a layer's folder is not, so that DIR can be
-# removed. A process is ended only where it is of the user who wrote its
-# number.
+# end_stores DIR: ends the pause processes of the stores under DIR (only
+# where of the user who wrote the number), and makes DIR removable again.
 end_stores() {
     local pause pid
     while IFS= read -r -d '' pause; do
@@ -51,11 +42,15 @@ end_stores() {
     chmod -R u+w "$1"
 }
 
-# archive_digest ARCHIVE [NAME]: the digest of the manifest of the image NAME
-# in the OCI archive ARCHIVE, which a registry would show; of the first
-# image, where no NAME is given. Needs jq.
+# archive_digest ARCHIVE [NAME]: the manifest digest of the image NAME (or
+# the first) in an OCI archive, as a registry would show it.
 archive_digest() {
     tar -xOf "$1" index.json |
         jq -r --arg name "${2-}" '[.manifests[] | select($name == "" or
             .annotations."org.opencontainers.image.ref.name" == $name)][0].digest // ""'
+}
+
+# image_platform REF: the OCI platform of a local image, os/arch[/variant].
+image_platform() {
+    podman image inspect --format '{{.Os}}/{{.Architecture}}{{if .Variant}}/{{.Variant}}{{end}}' "$1"
 }
