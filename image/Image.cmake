@@ -1,15 +1,14 @@
 # SPDX-FileCopyrightText: 2026 the hello developers
 # SPDX-License-Identifier: MIT
-# The targets image, which builds the image of Containerfile with podman,
-# tags it localhost/hello:VERSION-ARCH (and :VERSION for this machine) and
-# saves it beside the tarball; and manifest, which joins the images of the
-# rows that link static on this release in the list HELLO_IMAGE_LIST.
-# Defines, for the suites, HELLO_IMAGE, HELLO_IMAGE_ARCHIVE, HELLO_PODMAN
-# and HELLO_NO_IMAGE, why this build makes none, where it makes none.
+# The targets image (Containerfile's, tagged localhost/hello:VERSION-ARCH, and
+# :VERSION for this machine, saved beside the tarball) and manifest (the list
+# of the images of the rows that link static here). Defines, for the suites,
+# HELLO_IMAGE, HELLO_IMAGE_ARCHIVE, HELLO_IMAGE_LIST, HELLO_PODMAN, and
+# HELLO_NO_IMAGE, why this build makes none.
 include(${PROJECT_SOURCE_DIR}/targets/Targets.cmake)
 hello_suite(image/image LABELS developer)
 
-# The other presets' builds may not be made yet: the table predicts them.
+# The other presets may not be built yet: the table predicts their link.
 hello_targets(image_presets targets_static_here)
 set(image_tags "")
 foreach(preset IN LISTS image_presets)
@@ -17,8 +16,6 @@ foreach(preset IN LISTS image_presets)
     list(APPEND image_tags localhost/${PROJECT_NAME}:${PROJECT_VERSION}-${row_debian})
 endforeach()
 hello_target(processor "${CMAKE_SYSTEM_PROCESSOR}" this)
-set(HELLO_IMAGE localhost/${PROJECT_NAME}:${PROJECT_VERSION}-${this_debian})
-set(HELLO_IMAGE_ARCHIVE ${PROJECT_BINARY_DIR}/${HELLO_TARBALL}-oci.tar)
 set(HELLO_IMAGE_LIST localhost/${PROJECT_NAME}:${PROJECT_VERSION}-multiarch)
 
 find_program(HELLO_PODMAN podman)
@@ -36,11 +33,11 @@ if(HELLO_NO_IMAGE)
         add_custom_target(${target} COMMAND ${CMAKE_COMMAND} -E echo "hello: no ${target}: ${HELLO_NO_IMAGE}"
             COMMAND ${CMAKE_COMMAND} -E false VERBATIM)
     endforeach()
-    set(HELLO_IMAGE "")
-    set(HELLO_IMAGE_ARCHIVE "")
     return()
 endif()
 
+set(HELLO_IMAGE localhost/${PROJECT_NAME}:${PROJECT_VERSION}-${this_debian})
+set(HELLO_IMAGE_ARCHIVE ${PROJECT_BINARY_DIR}/${HELLO_TARBALL}-oci.tar)
 set(names ${HELLO_IMAGE})
 if(NOT CMAKE_CROSSCOMPILING)
     list(APPEND names localhost/${PROJECT_NAME}:${PROJECT_VERSION})
@@ -49,28 +46,24 @@ list(TRANSFORM names PREPEND --tag= OUTPUT_VARIABLE tags)
 list(JOIN names " and " names)
 set(context ${PROJECT_BINARY_DIR}/image)
 # The same sources give the same image anywhere: no kept layers (podman
-# would label the image with its version); no history (buildah's names each
-# COPY by a tar whose owner's name the machine's name service gives); the
-# release's time alone (podman 5.8 refuses --timestamp beside the
-# SOURCE_DATE_EPOCH that make-set and package builds set); OCI's format
-# whatever BUILDAH_FORMAT says.
+# labels them with its version), no history (buildah names each COPY by a
+# tar whose owner the name service names), the release's time alone (podman
+# 5.8 refuses --timestamp beside make-set's SOURCE_DATE_EPOCH), OCI's format.
 add_custom_target(image
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${context}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${context}
     COMMAND ${CMAKE_STRIP} -o ${context}/hello $<TARGET_FILE:hello>
     COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/LICENSES/MIT.txt ${context}/LICENSE
     COMMAND ${CMAKE_COMMAND} -E copy_directory ${HELLO_LINKED_DIR} ${context}
-    COMMAND ${CMAKE_COMMAND} -E env --unset=SOURCE_DATE_EPOCH ${HELLO_PODMAN} build --quiet --format oci --layers=false --identity-label=false --omit-history
-        --platform ${this_image} --timestamp ${HELLO_RELEASE_EPOCH}
+    COMMAND ${CMAKE_COMMAND} -E env --unset=SOURCE_DATE_EPOCH ${HELLO_PODMAN} build --quiet --format oci --layers=false
+        --identity-label=false --omit-history --platform ${this_image} --timestamp ${HELLO_RELEASE_EPOCH}
         --build-arg VERSION=${PROJECT_VERSION} --build-arg DESCRIPTION=${PROJECT_DESCRIPTION}
         --build-arg CREATED=${HELLO_RELEASE_TIME} "--build-arg=LICENSES=${HELLO_LINKED_LICENSES}"
         ${tags} --file ${CMAKE_CURRENT_LIST_DIR}/Containerfile ${context}
     COMMAND ${CMAKE_COMMAND} -E rm -f ${HELLO_IMAGE_ARCHIVE}
     COMMAND ${HELLO_PODMAN} save --quiet --format oci-archive --output ${HELLO_IMAGE_ARCHIVE} ${HELLO_IMAGE}
     COMMAND ${CMAKE_COMMAND} -E echo "hello: built ${names}, saved as ${HELLO_IMAGE_ARCHIVE}"
-    BYPRODUCTS ${HELLO_IMAGE_ARCHIVE}
-    COMMENT "Building the image ${HELLO_IMAGE}"
-    VERBATIM)
+    BYPRODUCTS ${HELLO_IMAGE_ARCHIVE} COMMENT "Building the image ${HELLO_IMAGE}" VERBATIM)
 add_dependencies(image hello)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/Manifest.cmake.in manifest.cmake @ONLY)
 add_custom_target(manifest COMMAND ${CMAKE_COMMAND} -P ${PROJECT_BINARY_DIR}/manifest.cmake

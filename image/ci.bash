@@ -1,12 +1,9 @@
 # SPDX-FileCopyrightText: 2026 the hello developers
 # SPDX-License-Identifier: MIT
-# CI's image checks beyond each build's image suite: podman runs containers
-# here, plain and restricted (as root it must); the release build's suite
-# again where that needs CI's podman settings (runc, and limits within the
-# machine's, in a CONTAINERS_CONF of CI's own); and the image of every row
-# that links static here, joined in one list in the table's order. Before
-# the Debian checks, whose cross build may upgrade the C library that the
-# images link. In a subshell, so that podman's settings do not outlive it.
+# CI's image checks beyond each build's suite: podman runs containers plain
+# and restricted (as root it must), under CI's settings where the machine's
+# fail, and the suite again under them; every static row's image, in one
+# list. In a subshell, so that podman's settings end with it.
 # shellcheck shell=bash disable=SC2317 # step calls the functions, in this subshell
 
 : "${scratch:?set by .ci/steps.bash}" "${version:?set by .ci/steps.bash}"
@@ -21,23 +18,18 @@
     dir=$scratch/image
     trap 'end_stores "$dir"' EXIT
 
+    # probe [OPTIONS...]: podman runs the release build's static floor, or
+    # says why not (a helper's output, quoted in its reason, cut at a line).
+    probe() {
+        local error
+        rm -rf "$dir/probe" && mkdir -p "$dir/probe" && cp build/release/startup/floor "$dir/probe/"
+        error=$(podman run --rm "$@" --rootfs "$dir/probe" /floor 2>&1 >/dev/null | tail -n 1) && return
+        echo "expected podman run --rm${*:+ $*} --rootfs DIR /floor to run, saw: ${error%%\\n*}"
+        return 1
+    }
     without_notices() {
         "$@" 2>&1 | { grep -Ev "$podman_notices" || true; }
     }
-
-    # probe [OPTIONS...]: podman runs the release build's floor, a static
-    # program, with OPTIONS; where it cannot, probe_error is its reason.
-    probe() {
-        rm -rf "$dir/probe" && mkdir -p "$dir/probe" && cp build/release/startup/floor "$dir/probe/"
-        probe_error=$(podman run --rm "$@" --rootfs "$dir/probe" /floor 2>&1 >/dev/null | tail -n 1) && return
-        # A helper's output, quoted in it, is cut at its first line.
-        probe_error=${probe_error%%\\n*}
-        return 1
-    }
-    probe_says() {
-        probe "$@" || { echo "expected podman run --rm $* --rootfs DIR /floor to run, saw: $probe_error"; return 1; }
-    }
-
     image_manifest() {
         local preset command expected=() listed
         use_store "$dir/store"
@@ -57,24 +49,22 @@
 
     step "image: the release build, whose floor probes podman" bash -c 'cmake --preset release && cmake --build --preset release'
     use_store "$dir/probe-store"
-    if ! probe; then
+    if ! why=$(probe); then
         export CONTAINERS_CONF=$dir/containers.conf
         printf '[containers]\ndefault_ulimits = ["nofile=1024:1024", "nproc=1024:1024"]\n[engine]\nruntime = "runc"\n' \
             >"$CONTAINERS_CONF"
-        echo "ci: podman's plain run fails here ($probe_error), so containers run with runc and limits of 1024 files and processes, as $CONTAINERS_CONF says (CONTAINERS_CONF)"
+        echo "ci: podman's plain run fails here ($why), so containers run with runc and limits of 1024 files and processes, as $CONTAINERS_CONF says (CONTAINERS_CONF)"
     fi
-    if ! probe; then
-        ((EUID != 0)) || step "podman: runs a container here" probe_says
-        skipped "image: podman runs of the image" "podman cannot run a container here without root: $probe_error"
-    elif ! probe "${restricted_options[@]}"; then
-        ((EUID != 0)) || step "podman: runs a container ${restricted_options[*]}" probe_says "${restricted_options[@]}"
-        skipped "image: podman runs of the image ${restricted_options[*]}" \
-            "podman cannot run such a container here without root: $probe_error"
+    # The plain run, then the restricted one; the first that fails is said.
+    options=()
+    why=$(probe) && options=("${restricted_options[@]}") && why=$(probe "${options[@]}") && why=""
+    if [[ -n $why ]]; then
+        ((EUID != 0)) || step "podman: runs a container here ${options[*]}" probe "${options[@]}"
+        skipped "image: podman runs of the image ${options[*]}" "without root, $why"
     fi
-    # The workflow ran the suite with the machine's settings, under which its runs skip.
-    if [[ -n ${CONTAINERS_CONF-} ]] && probe; then
-        step "image: the release build's image suite, with podman's runs under CI's settings" \
-            ctest --preset release -R '^image$'
+    # The workflow ran the suite under the machine's settings, where its runs skip.
+    if [[ -n ${CONTAINERS_CONF-} ]] && probe >/dev/null; then
+        step "image: the release build's image suite, with podman's runs under CI's settings" ctest --preset release -R '^image$'
     fi
     step "image: $image_command, the images of $(targets_static_here | grep -vx release | tr '\n' ' ')and $manifest_command lists them with release's" \
         image_manifest

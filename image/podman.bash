@@ -1,22 +1,18 @@
 # SPDX-FileCopyrightText: 2026 the hello developers
 # SPDX-License-Identifier: MIT
 # What the suites and CI share of podman.
-# shellcheck shell=bash
+# shellcheck shell=bash disable=SC2034 # the files that source this one use the variables
 
 # A run of the image needs no file, network, capability or write; README.md
-# shows these, as the documents suite checks.
-# shellcheck disable=SC2034 # the files that source this one use it
-restricted_options=(--read-only --network=none --cap-drop=all --user 65534:65534
-    --security-opt no-new-privileges)
-
-# What podman logs of the machine, not of the image, where the user has no
-# subordinate IDs or / is not a shared mount: an extended regex for a line.
-# shellcheck disable=SC2034 # the files that source this one use it
+# shows them, as the documents suite checks.
+restricted_options=(--read-only --network=none --cap-drop=all --user 65534:65534 --security-opt no-new-privileges)
+# What podman logs of the machine, not of the image (no subordinate IDs, /
+# not a shared mount): an extended regular expression for a line.
 podman_notices='^time="[^"]*" level=(warning|error) msg="(\\"/\\" is not a shared mount|Using rootless single mapping|cannot find UID/GID for user)'
 
 # use_store DIR: podman keeps images and containers in DIR, apart from the
-# user's; vfs needs nothing of the machine. Without root, each store needs
-# its own pause process, found through XDG_RUNTIME_DIR.
+# user's; vfs needs nothing of the machine. Without root, each store needs a
+# pause process of its own, found through XDG_RUNTIME_DIR.
 use_store() {
     mkdir -p "$1"
     printf '[storage]\ndriver = "vfs"\ngraphroot = "%s"\nrunroot = "%s"\nrootless_storage_path = "%s"\n' \
@@ -29,8 +25,8 @@ use_store() {
     fi
 }
 
-# end_stores DIR: ends the pause processes of the stores under DIR (only
-# where of the user who wrote the number), and makes DIR removable again.
+# end_stores DIR: ends the stores' pause processes under DIR, each only where
+# it is of the user who wrote its number, and makes DIR removable again.
 end_stores() {
     local pause pid
     while IFS= read -r -d '' pause; do
@@ -42,15 +38,17 @@ end_stores() {
     chmod -R u+w "$1"
 }
 
-# archive_digest ARCHIVE [NAME]: the manifest digest of the image NAME (or
-# the first) in an OCI archive, as a registry would show it.
+# archive_digest ARCHIVE [NAME]: the manifest digest, as a registry shows it,
+# of the image NAME (or the first) in an OCI archive.
 archive_digest() {
-    tar -xOf "$1" index.json |
-        jq -r --arg name "${2-}" '[.manifests[] | select($name == "" or
-            .annotations."org.opencontainers.image.ref.name" == $name)][0].digest // ""'
+    tar -xOf "$1" index.json | jq -r --arg name "${2-}" \
+        '[.manifests[] | select($name == "" or .annotations."org.opencontainers.image.ref.name" == $name)][0].digest // ""'
 }
 
-# image_platform REF: the OCI platform of a local image, os/arch[/variant].
+# image_platform REF: a local image's OCI platform, os/arch[/variant]. jq,
+# as podman 4.3's --format fails on an image without a variant.
 image_platform() {
-    podman image inspect --format '{{.Os}}/{{.Architecture}}{{if .Variant}}/{{.Variant}}{{end}}' "$1"
+    local inspected
+    inspected=$(podman image inspect "$1") &&
+        jq -r '.[0] | .Os + "/" + .Architecture + (if (.Variant // "") != "" then "/" + .Variant else "" end)' <<<"$inspected"
 }

@@ -1,17 +1,11 @@
 # SPDX-FileCopyrightText: 2026 the hello developers
 # SPDX-License-Identifier: MIT
-# targets/table for CMake, as targets/targets.bash reads it. Defines:
-#   hello_targets(OUT FUNCTION ARGS...)  OUT: the lines that FUNCTION of
-#                                        targets.bash prints
-#   hello_target(COLUMN VALUE PREFIX)    PREFIX_<column>: each field of the row
-#                                        whose COLUMN is VALUE; PREFIX_preset is
-#                                        empty where none is
-#   hello_static_here(FIRST OUT)         OUT: ON where static_here FIRST
-#                                        succeeds, else OFF
+# targets/table for CMake, asked of its reader, targets/targets.bash.
 include_guard(GLOBAL)
 set(hello_targets_bash ${CMAKE_CURRENT_LIST_DIR}/targets.bash)
 
-# Its status is also hello_targets_status: 1 is an answer, not a failure.
+# hello_targets(OUT FUNCTION ARGS...): OUT, the lines that FUNCTION prints;
+# hello_targets_status, its status, of which 1 is an answer.
 function(hello_targets out)
     execute_process(COMMAND bash ${hello_targets_bash} ${ARGN} OUTPUT_VARIABLE lines ERROR_VARIABLE error
         RESULT_VARIABLE status OUTPUT_STRIP_TRAILING_WHITESPACE)
@@ -23,6 +17,8 @@ function(hello_targets out)
     set(hello_targets_status ${status} PARENT_SCOPE)
 endfunction()
 
+# hello_target(COLUMN VALUE PREFIX): PREFIX_<column>, each field of the row
+# whose COLUMN is VALUE; PREFIX_preset is empty where none is.
 function(hello_target column value prefix)
     hello_targets(fields target_fields ${column} ${value})
     set(${prefix}_preset "" PARENT_SCOPE)
@@ -32,11 +28,11 @@ function(hello_target column value prefix)
     endforeach()
 endfunction()
 
+# hello_static_here(FIRST OUT): OUT is ON where static_here FIRST succeeds.
 function(hello_static_here first out)
     hello_targets(ignored static_here ${first})
+    set(${out} OFF PARENT_SCOPE)
     if(hello_targets_status EQUAL 0)
         set(${out} ON PARENT_SCOPE)
-    else()
-        set(${out} OFF PARENT_SCOPE)
     endif()
 endfunction()

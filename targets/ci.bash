@@ -1,10 +1,8 @@
 # SPDX-FileCopyrightText: 2026 the hello developers
 # SPDX-License-Identifier: MIT
-# CI's cross builds from a toolchain file that names no emulator, for each
-# cross row that links static here, side by side; releases/ci.bash runs them
-# on the other releases. In a subshell, so that it leaves nothing set.
+# The cross builds from a toolchain file that names no emulator, side by
+# side, in a subshell that leaves nothing set.
 # shellcheck shell=bash
-
 (
     set -euo pipefail
     # shellcheck source=targets/targets.bash

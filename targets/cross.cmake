@@ -1,9 +1,7 @@
 # SPDX-FileCopyrightText: 2026 the hello developers
 # SPDX-License-Identifier: MIT
-# The cross presets' toolchain file: Debian's cross compiler TRIPLET-g++ for
-# the row of targets/table that HELLO_ARCH names, its programs run under
-# qemu-user with /usr/TRIPLET as their root. By hand:
-#
+# The cross presets' toolchain file, for the row of targets/table that
+# HELLO_ARCH names; its programs run under qemu-user. By hand:
 #     cmake -S . -B build/mine --toolchain targets/cross.cmake -DHELLO_ARCH=arm64
 set(HELLO_ARCH "" CACHE STRING "The row of targets/table to cross-build for, by its preset")
 # try_compile reads this file again, in a project of its own.
@@ -16,13 +14,12 @@ endif()
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR ${hello_arch_processor})
 set(CMAKE_CXX_COMPILER ${hello_arch_triplet}-g++)
-# The cross toolchain's own C and C++ libraries are not rebuilt for the
-# release's later fixes. Where the release's libc6-dev:ARCH and
-# libstdc++-N-dev:ARCH are installed (targets.bash's target_packages), their
-# headers, libraries and start-up objects come first (-B). Compiler options,
-# not the linker's, so that CMake's first test of the compiler takes none of
-# the toolchain's either; -B also puts GCC's headers before the C++
-# library's, whose only shared one, <stdatomic.h>, is C++23's there.
+# The cross toolchain's own C and C++ libraries miss the release's later
+# fixes: where libc6-dev:ARCH and libstdc++-N-dev:ARCH are installed, their
+# headers, libraries and start-up objects come first. As compiler options,
+# so that CMake's first test of the compiler takes none of the toolchain's
+# either. -B also puts GCC's headers before the C++ library's; they share
+# only <stdatomic.h>, whose C++ form is C++23's.
 execute_process(COMMAND ${CMAKE_CXX_COMPILER} -dumpversion OUTPUT_VARIABLE hello_gcc_major
     OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
 execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-multiarch OUTPUT_VARIABLE hello_multiarch
@@ -44,7 +41,7 @@ is not installed, so the static build links the cross toolchain's own copies of 
 which may lack the release's later fixes (BUILDING.md, \"Cross builds\")")
     endif()
 endif()
-# qemu-user-static's PROGRAM-static, where the release has it, else qemu-user's PROGRAM.
+# qemu-user-static's PROGRAM-static, else qemu-user's PROGRAM; named where neither is.
 find_program(hello_qemu NAMES ${hello_arch_emulator}-static ${hello_arch_emulator} NO_CACHE)
 if(NOT hello_qemu)
     set(hello_qemu ${hello_arch_emulator}-static)

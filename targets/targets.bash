@@ -1,21 +1,20 @@
 # SPDX-FileCopyrightText: 2026 the hello developers
 # SPDX-License-Identifier: MIT
-# The one reader of targets/table, sourced by the suites and CI and run as
-# `targets.bash FUNCTION ARGS...` by Targets.cmake. target_rows: a row a
-# line, fields split by a space; target COLUMN VALUE: target_NAME=FIELD of
-# the row whose COLUMN is VALUE; target_fields: NAME=FIELD lines; static_here
-# STATIC: such a row links static on this release; targets_static_here:
-# their presets; target_packages: the release's own libraries that their
-# cross builds link; build_link BUILD_DIR: static or shared, as it found.
+# The one reader of targets/table, sourced by the suites and CI, and run as
+# `targets.bash FUNCTION ARGS...` by Targets.cmake. static_here STATIC: a row
+# static from Debian STATIC links static on this machine's release;
+# build_link BUILD_DIR: static or shared, as that build's probe found.
 # shellcheck shell=bash
 
 targets_dir=$(dirname "${BASH_SOURCE[0]}")
 target_columns=(preset debian processor triplet emulator static image)
 
+# target_rows: a row a line, its fields split by a space.
 target_rows() {
     awk '!/^#/ && NF { $1 = $1; print }' "$targets_dir/table"
 }
 
+# target COLUMN VALUE: target_NAME is each field of the row whose COLUMN is VALUE.
 target() {
     local row
     row=$(target_rows | awk -v names="${target_columns[*]}" -v column="$1" -v value="$2" '
@@ -26,13 +25,11 @@ target() {
     read -r target_preset target_debian target_processor target_triplet target_emulator target_static target_image <<<"$row"
 }
 
+# target_fields COLUMN VALUE: NAME=FIELD of that row, a line each, for CMake.
 target_fields() {
     local name field
     target "$@" || return 1
-    for name in "${target_columns[@]}"; do
-        field=target_$name
-        echo "$name=${!field}"
-    done
+    for name in "${target_columns[@]}"; do field=target_$name && echo "$name=${!field}"; done
 }
 
 static_here() {
@@ -46,6 +43,8 @@ targets_static_here() {
     done < <(target_rows)
 }
 
+# target_packages: the release's own libraries that the static cross builds
+# link, which .ci/run and releases/release-chroot install.
 target_packages() {
     local preset major
     for preset in $(targets_static_here); do
@@ -62,7 +61,4 @@ build_link() {
         { echo "hello: cannot tell how $1 links hello: its CMakeCache.txt has no HELLO_LINK" >&2; return 1; }
 }
 
-if [[ ${BASH_SOURCE[0]} == "$0" ]]; then
-    set -euo pipefail
-    "$@"
-fi
+[[ ${BASH_SOURCE[0]} != "$0" ]] || { set -euo pipefail && "$@"; }
