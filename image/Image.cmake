@@ -1,16 +1,12 @@
 # SPDX-FileCopyrightText: 2026 the hello developers
 # SPDX-License-Identifier: MIT
-# The targets image (Containerfile's, tagged localhost/hello:VERSION-ARCH, and
-# :VERSION for this machine, saved beside the tarball) and manifest (the list
-# of the images of the rows that link static here). Defines, for the suites,
-# HELLO_IMAGE, HELLO_IMAGE_ARCHIVE, HELLO_IMAGE_LIST, HELLO_PODMAN, and
-# HELLO_NO_IMAGE, why this build makes none.
+# The targets image and manifest. Defines, for the suites, HELLO_IMAGE,
+# HELLO_IMAGE_ARCHIVE, HELLO_IMAGE_LIST, HELLO_PODMAN, and HELLO_NO_IMAGE.
 include(${PROJECT_SOURCE_DIR}/targets/Targets.cmake)
 hello_suite(image/image LABELS developer)
 
 # The other presets may not be built yet: the table predicts their link.
 hello_targets(image_presets targets_static_here)
-set(image_tags "")
 foreach(preset IN LISTS image_presets)
     hello_target(preset ${preset} row)
     list(APPEND image_tags localhost/${PROJECT_NAME}:${PROJECT_VERSION}-${row_debian})
@@ -19,7 +15,6 @@ hello_target(processor "${CMAKE_SYSTEM_PROCESSOR}" this)
 set(HELLO_IMAGE_LIST localhost/${PROJECT_NAME}:${PROJECT_VERSION}-multiarch)
 
 find_program(HELLO_PODMAN podman)
-set(HELLO_NO_IMAGE "")
 if(NOT HELLO_LINK STREQUAL static)
     list(JOIN image_presets ", " static_presets)
     set(HELLO_NO_IMAGE "this build links hello ${HELLO_LINK}, and the image holds hello alone, which needs the static link (on this release, the presets clang, ${static_presets} link it)")
@@ -40,10 +35,9 @@ set(HELLO_IMAGE localhost/${PROJECT_NAME}:${PROJECT_VERSION}-${this_debian})
 set(HELLO_IMAGE_ARCHIVE ${PROJECT_BINARY_DIR}/${HELLO_TARBALL}-oci.tar)
 set(names ${HELLO_IMAGE})
 if(NOT CMAKE_CROSSCOMPILING)
-    list(APPEND names localhost/${PROJECT_NAME}:${PROJECT_VERSION})
+    string(APPEND names " and localhost/${PROJECT_NAME}:${PROJECT_VERSION}")
 endif()
-list(TRANSFORM names PREPEND --tag= OUTPUT_VARIABLE tags)
-list(JOIN names " and " names)
+string(REPLACE " and " ";--tag=" tags "--tag=${names}")
 set(context ${PROJECT_BINARY_DIR}/image)
 # The same sources give the same image anywhere: no kept layers (podman
 # labels them with its version), no history (buildah names each COPY by a

@@ -1,12 +1,10 @@
 # SPDX-FileCopyrightText: 2026 the hello developers
 # SPDX-License-Identifier: MIT
-# CI's image checks beyond each build's suite: podman runs containers plain
-# and restricted (as root it must), under CI's settings where the machine's
-# fail, and the suite again under them; every static row's image, in one
-# list. In a subshell, so that podman's settings end with it.
-# shellcheck shell=bash disable=SC2317 # step calls the functions, in this subshell
-
-: "${scratch:?set by .ci/steps.bash}" "${version:?set by .ci/steps.bash}"
+# Beyond each build's suite: podman runs containers plain and restricted (as
+# root it must), under CI's settings where the machine's fail, and the suite
+# again under them; the static rows' images, in one list. In a subshell, so
+# that podman's settings end with it.
+# shellcheck shell=bash disable=SC2317,SC2154 # step calls the functions; .ci/steps.bash sets $scratch, $version
 (
     set -euo pipefail
     # shellcheck source=targets/targets.bash
@@ -19,9 +17,8 @@
     trap 'end_stores "$dir"' EXIT
 
     # probe [OPTIONS...]: podman runs the release build's static floor, or
-    # says why not (a helper's output, quoted in its reason, cut at a line).
+    # says why not (cut where it quotes a helper's lines).
     probe() {
-        local error
         rm -rf "$dir/probe" && mkdir -p "$dir/probe" && cp build/release/startup/floor "$dir/probe/"
         error=$(podman run --rm "$@" --rootfs "$dir/probe" /floor 2>&1 >/dev/null | tail -n 1) && return
         echo "expected podman run --rm${*:+ $*} --rootfs DIR /floor to run, saw: ${error%%\\n*}"
@@ -51,11 +48,9 @@
     use_store "$dir/probe-store"
     if ! why=$(probe); then
         export CONTAINERS_CONF=$dir/containers.conf
-        printf '[containers]\ndefault_ulimits = ["nofile=1024:1024", "nproc=1024:1024"]\n[engine]\nruntime = "runc"\n' \
-            >"$CONTAINERS_CONF"
+        printf '[containers]\ndefault_ulimits = ["nofile=1024:1024", "nproc=1024:1024"]\n[engine]\nruntime = "runc"\n' >"$CONTAINERS_CONF"
         echo "ci: podman's plain run fails here ($why), so containers run with runc and limits of 1024 files and processes, as $CONTAINERS_CONF says (CONTAINERS_CONF)"
     fi
-    # The plain run, then the restricted one; the first that fails is said.
     options=()
     why=$(probe) && options=("${restricted_options[@]}") && why=$(probe "${options[@]}") && why=""
     if [[ -n $why ]]; then

@@ -4,8 +4,8 @@
 include_guard(GLOBAL)
 set(hello_targets_bash ${CMAKE_CURRENT_LIST_DIR}/targets.bash)
 
-# hello_targets(OUT FUNCTION ARGS...): OUT, the lines that FUNCTION prints;
-# hello_targets_status, its status, of which 1 is an answer.
+# hello_targets(OUT FUNCTION ARGS...): OUT, what FUNCTION prints, a line an
+# item; hello_targets_status, its status, of which 1 is an answer.
 function(hello_targets out)
     execute_process(COMMAND bash ${hello_targets_bash} ${ARGN} OUTPUT_VARIABLE lines ERROR_VARIABLE error
         RESULT_VARIABLE status OUTPUT_STRIP_TRAILING_WHITESPACE)
@@ -18,10 +18,9 @@ function(hello_targets out)
 endfunction()
 
 # hello_target(COLUMN VALUE PREFIX): PREFIX_<column>, each field of the row
-# whose COLUMN is VALUE; PREFIX_preset is empty where none is.
+# whose COLUMN is VALUE; none where no row is.
 function(hello_target column value prefix)
     hello_targets(fields target_fields ${column} ${value})
-    set(${prefix}_preset "" PARENT_SCOPE)
     foreach(field IN LISTS fields)
         string(REGEX MATCH "^([^=]+)=(.*)$" name "${field}")
         set(${prefix}_${CMAKE_MATCH_1} "${CMAKE_MATCH_2}" PARENT_SCOPE)

@@ -1,7 +1,6 @@
 # SPDX-FileCopyrightText: 2026 the hello developers
 # SPDX-License-Identifier: MIT
-# The cross builds from a toolchain file that names no emulator, side by
-# side, in a subshell that leaves nothing set.
+# The static cross builds from a toolchain file naming no emulator.
 # shellcheck shell=bash
 (
     set -euo pipefail

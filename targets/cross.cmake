@@ -1,8 +1,7 @@
 # SPDX-FileCopyrightText: 2026 the hello developers
 # SPDX-License-Identifier: MIT
 # The cross presets' toolchain file, for the row of targets/table that
-# HELLO_ARCH names; its programs run under qemu-user. By hand:
-#     cmake -S . -B build/mine --toolchain targets/cross.cmake -DHELLO_ARCH=arm64
+# HELLO_ARCH names: cmake --toolchain targets/cross.cmake -DHELLO_ARCH=arm64
 set(HELLO_ARCH "" CACHE STRING "The row of targets/table to cross-build for, by its preset")
 # try_compile reads this file again, in a project of its own.
 list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES HELLO_ARCH)
@@ -15,11 +14,10 @@ set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR ${hello_arch_processor})
 set(CMAKE_CXX_COMPILER ${hello_arch_triplet}-g++)
 # The cross toolchain's own C and C++ libraries miss the release's later
-# fixes: where libc6-dev:ARCH and libstdc++-N-dev:ARCH are installed, their
-# headers, libraries and start-up objects come first. As compiler options,
-# so that CMake's first test of the compiler takes none of the toolchain's
-# either. -B also puts GCC's headers before the C++ library's; they share
-# only <stdatomic.h>, whose C++ form is C++23's.
+# fixes: libc6-dev:ARCH's and libstdc++-N-dev:ARCH's come first where
+# installed, as compiler options, so that CMake's first test of the compiler
+# takes none of the toolchain's either. -B also puts GCC's headers first;
+# the C++ library shares only <stdatomic.h> with them, a C++23 header.
 execute_process(COMMAND ${CMAKE_CXX_COMPILER} -dumpversion OUTPUT_VARIABLE hello_gcc_major
     OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
 execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-multiarch OUTPUT_VARIABLE hello_multiarch
@@ -41,7 +39,7 @@ is not installed, so the static build links the cross toolchain's own copies of 
 which may lack the release's later fixes (BUILDING.md, \"Cross builds\")")
     endif()
 endif()
-# qemu-user-static's PROGRAM-static, else qemu-user's PROGRAM; named where neither is.
+# qemu-user-static's, else qemu-user's; named where neither is installed.
 find_program(hello_qemu NAMES ${hello_arch_emulator}-static ${hello_arch_emulator} NO_CACHE)
 if(NOT hello_qemu)
     set(hello_qemu ${hello_arch_emulator}-static)

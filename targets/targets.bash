@@ -1,18 +1,14 @@
 # SPDX-FileCopyrightText: 2026 the hello developers
 # SPDX-License-Identifier: MIT
-# The one reader of targets/table, sourced by the suites and CI, and run as
-# `targets.bash FUNCTION ARGS...` by Targets.cmake. static_here STATIC: a row
-# static from Debian STATIC links static on this machine's release;
-# build_link BUILD_DIR: static or shared, as that build's probe found.
+# The one reader of targets/table: sourced by the suites and CI, and run as
+# `targets.bash FUNCTION ARGS...` by Targets.cmake.
 # shellcheck shell=bash
 
 targets_dir=$(dirname "${BASH_SOURCE[0]}")
 target_columns=(preset debian processor triplet emulator static image)
 
 # target_rows: a row a line, its fields split by a space.
-target_rows() {
-    awk '!/^#/ && NF { $1 = $1; print }' "$targets_dir/table"
-}
+target_rows() { awk '!/^#/ && NF { $1 = $1; print }' "$targets_dir/table"; }
 
 # target COLUMN VALUE: target_NAME is each field of the row whose COLUMN is VALUE.
 target() {
@@ -32,10 +28,9 @@ target_fields() {
     for name in "${target_columns[@]}"; do field=target_$name && echo "$name=${!field}"; done
 }
 
-static_here() {
-    [[ $1 != - ]] && "$targets_dir/../common/debian-release" --at-least "$1"
-}
-
+# static_here STATIC: a row static from Debian STATIC links static on this
+# machine's release; targets_static_here: the presets of those rows.
+static_here() { [[ $1 != - ]] && "$targets_dir/../common/debian-release" --at-least "$1"; }
 targets_static_here() {
     local preset static
     while read -r preset _ _ _ _ static _; do
@@ -43,8 +38,7 @@ targets_static_here() {
     done < <(target_rows)
 }
 
-# target_packages: the release's own libraries that the static cross builds
-# link, which .ci/run and releases/release-chroot install.
+# target_packages: the release's own libraries that those rows' cross builds link.
 target_packages() {
     local preset major
     for preset in $(targets_static_here); do
@@ -56,6 +50,7 @@ target_packages() {
     done
 }
 
+# build_link BUILD_DIR: static or shared, as that build's probe found.
 build_link() {
     sed -n 's/^HELLO_LINK:INTERNAL=//p' "$1/CMakeCache.txt" 2>/dev/null | grep -x 'static\|shared' ||
         { echo "hello: cannot tell how $1 links hello: its CMakeCache.txt has no HELLO_LINK" >&2; return 1; }
