@@ -4,7 +4,6 @@
 # HELLO_IMAGE_ARCHIVE, HELLO_IMAGE_LIST, HELLO_PODMAN, and HELLO_NO_IMAGE.
 include(${PROJECT_SOURCE_DIR}/targets/Targets.cmake)
 hello_suite(image/image LABELS developer)
-
 # The other presets may not be built yet: the table predicts their link.
 hello_targets(image_presets targets_static_here)
 foreach(preset IN LISTS image_presets)
@@ -58,7 +57,6 @@ add_custom_target(image
     COMMAND ${HELLO_PODMAN} save --quiet --format oci-archive --output ${HELLO_IMAGE_ARCHIVE} ${HELLO_IMAGE}
     COMMAND ${CMAKE_COMMAND} -E echo "hello: built ${names}, saved as ${HELLO_IMAGE_ARCHIVE}"
     BYPRODUCTS ${HELLO_IMAGE_ARCHIVE} COMMENT "Building the image ${HELLO_IMAGE}" VERBATIM)
-add_dependencies(image hello)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/Manifest.cmake.in manifest.cmake @ONLY)
 add_custom_target(manifest COMMAND ${CMAKE_COMMAND} -P ${PROJECT_BINARY_DIR}/manifest.cmake
     COMMENT "Joining the images in ${HELLO_IMAGE_LIST}" VERBATIM)

@@ -1,9 +1,8 @@
 # SPDX-FileCopyrightText: 2026 the hello developers
 # SPDX-License-Identifier: MIT
 # Beyond each build's suite: podman runs containers plain and restricted (as
-# root it must), under CI's settings where the machine's fail, and the suite
-# again under them; the static rows' images, in one list. In a subshell, so
-# that podman's settings end with it.
+# root it must), under CI's settings where the machine's fail; the static
+# rows' images in one list. In a subshell, so that podman's settings end there.
 # shellcheck shell=bash disable=SC2317,SC2154 # step calls the functions; .ci/steps.bash sets $scratch, $version
 (
     set -euo pipefail

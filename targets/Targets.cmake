@@ -2,12 +2,11 @@
 # SPDX-License-Identifier: MIT
 # targets/table for CMake, asked of its reader, targets/targets.bash.
 include_guard(GLOBAL)
-set(hello_targets_bash ${CMAKE_CURRENT_LIST_DIR}/targets.bash)
 
 # hello_targets(OUT FUNCTION ARGS...): OUT, what FUNCTION prints, a line an
 # item; hello_targets_status, its status, of which 1 is an answer.
 function(hello_targets out)
-    execute_process(COMMAND bash ${hello_targets_bash} ${ARGN} OUTPUT_VARIABLE lines ERROR_VARIABLE error
+    execute_process(COMMAND bash ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/targets.bash ${ARGN} OUTPUT_VARIABLE lines ERROR_VARIABLE error
         RESULT_VARIABLE status OUTPUT_STRIP_TRAILING_WHITESPACE)
     if(NOT status MATCHES "^[01]$")
         message(FATAL_ERROR "${error}hello: targets/targets.bash ${ARGN}: ${status}")

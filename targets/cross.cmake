@@ -18,10 +18,8 @@ set(CMAKE_CXX_COMPILER ${hello_arch_triplet}-g++)
 # installed, as compiler options, so that CMake's first test of the compiler
 # takes none of the toolchain's either. -B also puts GCC's headers first;
 # the C++ library shares only <stdatomic.h> with them, a C++23 header.
-execute_process(COMMAND ${CMAKE_CXX_COMPILER} -dumpversion OUTPUT_VARIABLE hello_gcc_major
-    OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
-execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-multiarch OUTPUT_VARIABLE hello_multiarch
-    OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+execute_process(COMMAND ${CMAKE_CXX_COMPILER} -dumpversion OUTPUT_VARIABLE hello_gcc_major OUTPUT_STRIP_TRAILING_WHITESPACE)
+execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-multiarch OUTPUT_VARIABLE hello_multiarch OUTPUT_STRIP_TRAILING_WHITESPACE)
 set(hello_gcc_dir /usr/lib/gcc/${hello_arch_triplet}/${hello_gcc_major})
 if(hello_multiarch AND EXISTS /usr/lib/${hello_multiarch}/libc.a AND EXISTS ${hello_gcc_dir}/libstdc++.a)
     set(hello_cxx_include /usr/include/c++/${hello_gcc_major})
