@@ -23,9 +23,9 @@ target() {
 
 # target_fields COLUMN VALUE: NAME=FIELD of that row, a line each, for CMake.
 target_fields() {
-    local name field
+    local column field
     target "$@" || return 1
-    for name in "${target_columns[@]}"; do field=target_$name && echo "$name=${!field}"; done
+    for column in "${target_columns[@]}"; do field=target_$column && echo "$column=${!field}"; done
 }
 
 # static_here STATIC: a row static from Debian STATIC links static on this
