@@ -1,86 +1,36 @@
 # SPDX-FileCopyrightText: 2026 the hello developers
 # SPDX-License-Identifier: MIT
-# Reads targets/table, the table of the architectures that hello is
-# built for (its comment names the columns). Included by the cross toolchain
-# file, before project(), and by Image.cmake. Defines:
-#   hello_targets(OUT)               OUT: the table's presets, in its order
-#   hello_target(COLUMN VALUE PREFIX)
-#                                    sets PREFIX_<column> to each field of the
-#                                    row whose COLUMN is VALUE; PREFIX_preset
-#                                    is empty where no row is
-#   hello_static_here(FIRST OUT)     OUT: ON where a row whose static column
-#                                    is FIRST links a static PIE on the
-#                                    Debian release of this machine: FIRST
-#                                    or newer, testing and unstable counting
-#                                    as the newest; OFF where the machine
-#                                    does not run Debian
-#                                    (common/debian-release)
+# targets/table for CMake, asked of its reader, targets/targets.bash.
 include_guard(GLOBAL)
 
-set(HELLO_TARGETS_FILE ${CMAKE_CURRENT_LIST_DIR}/table)
-cmake_path(SET hello_debian_release NORMALIZE ${CMAKE_CURRENT_LIST_DIR}/../common/debian-release)
-set(hello_target_columns preset debian processor triplet emulator static image)
-
-# hello_target_rows(OUT): the table's rows, each a list of its fields, joined
-# by | into one item of OUT.
-function(hello_target_rows out)
-    file(STRINGS ${HELLO_TARGETS_FILE} lines REGEX "^[^#]")
-    set(rows "")
-    foreach(line IN LISTS lines)
-        string(REGEX REPLACE "[ \t]+" "|" row "${line}")
-        string(REGEX REPLACE "^\\||\\|$" "" row "${row}")
-        list(APPEND rows "${row}")
-    endforeach()
-    set(${out} "${rows}" PARENT_SCOPE)
-endfunction()
-
+# hello_targets(OUT FUNCTION ARGS...): OUT, what FUNCTION prints, a line an
+# item; hello_targets_status, its status, of which 1 is an answer.
 function(hello_targets out)
-    hello_target_rows(rows)
-    set(presets "")
-    foreach(row IN LISTS rows)
-        string(REGEX MATCH "^[^|]+" preset "${row}")
-        list(APPEND presets ${preset})
-    endforeach()
-    set(${out} ${presets} PARENT_SCOPE)
+    execute_process(COMMAND bash ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/targets.bash ${ARGN} OUTPUT_VARIABLE lines ERROR_VARIABLE error
+        RESULT_VARIABLE status OUTPUT_STRIP_TRAILING_WHITESPACE)
+    if(NOT status MATCHES "^[01]$")
+        message(FATAL_ERROR "${error}hello: targets/targets.bash ${ARGN}: ${status}")
+    endif()
+    string(REPLACE "\n" ";" lines "${lines}")
+    set(${out} "${lines}" PARENT_SCOPE)
+    set(hello_targets_status ${status} PARENT_SCOPE)
 endfunction()
 
+# hello_target(COLUMN VALUE PREFIX): PREFIX_<column>, each field of the row
+# whose COLUMN is VALUE; none where no row is.
 function(hello_target column value prefix)
-    list(FIND hello_target_columns ${column} index)
-    if(index LESS 0)
-        message(FATAL_ERROR "hello: targets/table has no column ${column}")
-    endif()
-    hello_target_rows(rows)
-    foreach(name IN LISTS hello_target_columns)
-        set(${prefix}_${name} "" PARENT_SCOPE)
-    endforeach()
-    foreach(row IN LISTS rows)
-        string(REPLACE "|" ";" fields "${row}")
-        list(GET fields ${index} field)
-        if(field STREQUAL value)
-            foreach(name field IN ZIP_LISTS hello_target_columns fields)
-                set(${prefix}_${name} "${field}" PARENT_SCOPE)
-            endforeach()
-            return()
-        endif()
+    hello_targets(fields target_fields ${column} ${value})
+    foreach(field IN LISTS fields)
+        string(REGEX MATCH "^([^=]+)=(.*)$" name "${field}")
+        set(${prefix}_${CMAKE_MATCH_1} "${CMAKE_MATCH_2}" PARENT_SCOPE)
     endforeach()
 endfunction()
 
+# hello_static_here(FIRST OUT): OUT is ON where static_here FIRST succeeds.
 function(hello_static_here first out)
+    hello_targets(ignored static_here ${first})
     set(${out} OFF PARENT_SCOPE)
-    if(first STREQUAL "-")
-        return()
-    endif()
-    execute_process(
-        COMMAND ${hello_debian_release} --at-least ${first}
-        RESULT_VARIABLE status
-        ERROR_VARIABLE error)
-    if(status EQUAL 0)
+    if(hello_targets_status EQUAL 0)
         set(${out} ON PARENT_SCOPE)
-    elseif(NOT status EQUAL 1)
-        string(STRIP "${error}" error)
-        if(error STREQUAL "")
-            set(error "hello: cannot run ${hello_debian_release}: ${status}")
-        endif()
-        message(FATAL_ERROR "${error}")
     endif()
 endfunction()

@@ -1,79 +1,59 @@
 # SPDX-FileCopyrightText: 2026 the hello developers
 # SPDX-License-Identifier: MIT
-# Reads targets/table, the table of the architectures that hello is
-# built for (its comment names the columns), for the suites and CI, which
-# source this file; targets/Targets.cmake reads it for the build. Defines:
-#   target_rows         prints the table's rows, a line each, fields split by
-#                       single spaces
-#   target COLUMN VALUE sets target_preset, target_debian, target_processor,
-#                       target_triplet, target_emulator, target_static and
-#                       target_image to the fields of the row whose COLUMN
-#                       is VALUE; fails where no row is
-#   static_here STATIC  succeeds where a row whose static column is STATIC
-#                       links a static PIE on the Debian release of this
-#                       machine: STATIC or newer, testing and unstable
-#                       counting as the newest; fails where the machine
-#                       does not run Debian (common/debian-release)
-#   targets_static_here prints the presets of the rows that do, a line each
-#   target_packages     prints the Debian packages that give the cross build
-#                       of each of those rows the release's own C and C++
-#                       libraries for its architecture, a line each:
-#                       libc6-dev:ARCH and libstdc++-N-dev:ARCH, N the major
-#                       version of its cross compiler TRIPLET-g++, which must
-#                       be installed. The installers read it: .ci/run and
-#                       releases/release-chroot
+# The one reader of targets/table: sourced by the suites and CI, and run as
+# `targets.bash FUNCTION ARGS...` by Targets.cmake.
 # shellcheck shell=bash
 
-targets_file=$(dirname "${BASH_SOURCE[0]}")/table
+targets_dir=$(dirname "${BASH_SOURCE[0]}")
 target_columns=(preset debian processor triplet emulator static image)
 
-target_rows() {
-    sed -e '/^#/d' -e '/^[[:space:]]*$/d' -e 's/[[:space:]]\{1,\}/ /g' -e 's/^ //' -e 's/ $//' "$targets_file"
-}
+# target_rows: a row a line, its fields split by a space.
+target_rows() { awk '!/^#/ && NF { $1 = $1; print }' "$targets_dir/table"; }
 
+# target COLUMN VALUE: target_NAME is each field of the row whose COLUMN is VALUE.
 target() {
-    local column=$1 value=$2 index row fields
-    for index in "${!target_columns[@]}"; do
-        [[ ${target_columns[index]} != "$column" ]] || break
-    done
-    [[ ${target_columns[index]} == "$column" ]] ||
-        { echo "hello: targets/table has no column $column" >&2; return 1; }
-    while read -r row; do
-        read -ra fields <<<"$row"
-        if [[ ${fields[index]} == "$value" ]]; then
-            # shellcheck disable=SC2034 # the callers read them
-            target_preset=${fields[0]} target_debian=${fields[1]} target_processor=${fields[2]} \
-                target_triplet=${fields[3]} target_emulator=${fields[4]} target_static=${fields[5]} \
-                target_image=${fields[6]}
-            return 0
-        fi
-    done < <(target_rows)
-    echo "hello: targets/table has no row whose $column is $value" >&2
-    return 1
+    local row
+    row=$(target_rows | awk -v names="${target_columns[*]}" -v column="$1" -v value="$2" '
+        BEGIN { split(names, name); for (i in name) if (name[i] == column) c = i }
+        c && $c == value && !found { print; found = 1 }')
+    [[ -n $row ]] || { echo "hello: targets/table has no row whose $1 is $2" >&2; return 1; }
+    # shellcheck disable=SC2034 # the callers read them
+    read -r target_preset target_debian target_processor target_triplet target_emulator target_static target_image <<<"$row"
 }
 
-static_here() {
-    [[ $1 != - ]] && "$(dirname "${BASH_SOURCE[0]}")/../common/debian-release" --at-least "$1"
+# target_fields COLUMN VALUE: NAME=FIELD of that row, a line each, for CMake.
+target_fields() {
+    local column field
+    target "$@" || return 1
+    for column in "${target_columns[@]}"; do field=target_$column && echo "$column=${!field}"; done
 }
 
+# static_here STATIC: a row static from Debian STATIC links static on this
+# machine's release; targets_static_here: the presets of those rows.
+static_here() { [[ $1 != - ]] && "$targets_dir/../common/debian-release" --at-least "$1"; }
 targets_static_here() {
-    local row fields
-    while read -r row; do
-        read -ra fields <<<"$row"
-        if static_here "${fields[5]}"; then
-            echo "${fields[0]}"
-        fi
+    local preset static
+    while read -r preset _ _ _ _ static _; do
+        if static_here "$static"; then echo "$preset"; fi
     done < <(target_rows)
 }
 
+# target_packages: the release's own libraries that those rows' cross builds link.
 target_packages() {
-    local preset native major
-    native=$(dpkg --print-architecture)
-    while read -r preset; do
+    local preset major
+    for preset in $(targets_static_here); do
         target preset "$preset"
-        [[ $target_debian != "$native" ]] || continue
+        [[ $target_debian != "$(dpkg --print-architecture)" ]] || continue
         major=$("$target_triplet-g++" -dumpversion) ||
-            { echo "hello: cannot tell which libstdc++ $target_preset needs: $target_triplet-g++ does not run" >&2; return 1; }
+            { echo "hello: cannot tell which libstdc++ $preset needs: $target_triplet-g++ does not run" >&2; return 1; }
         printf '%s\n' "libc6-dev:$target_debian" "libstdc++-$major-dev:$target_debian"
-    done < <(targets_static_here)
+    done
 }
+
+# build_link BUILD_DIR: static or shared, as that build's probe found.
+build_link() {
+    sed -n 's/^HELLO_LINK:INTERNAL=//p' "$1/CMakeCache.txt" 2>/dev/null | grep -x 'static\|shared' ||
+        { echo "hello: cannot tell how $1 links hello: its CMakeCache.txt has no HELLO_LINK" >&2; return 1; }
+}
+
+[[ ${BASH_SOURCE[0]} != "$0" ]] || { set -euo pipefail && "$@"; }
