@@ -1,12 +1,10 @@
 # SPDX-FileCopyrightText: 2026 the hello developers
 # SPDX-License-Identifier: MIT
-# How hello is linked. A static PIE spares each run the loader and the shared
-# C++ runtime's relocations, which cost more than the program's own work;
-# packed relocations, and lld laying out the start-up in the order a run takes
-# it (startup.order), make the rest cheaper. Defines HELLO_LINK (static or
-# shared, cached for scripts), HELLO_ORDERED, HELLO_PACKS_RELOCS, HELLO_LLD,
-# HELLO_LINK_FILES and hello_order_startup(TARGET); uses hello_options and
-# HELLO_HARDENING (flags/WarningsAndHardening.cmake).
+# How hello is linked: a static PIE spares each run the loader and the shared
+# C++ runtime's relocations, the most of its cost; packed relocations, and lld
+# laying out the start-up in the order a run takes it, make the rest cheaper.
+# Defines HELLO_LINK (static or shared, cached for scripts), HELLO_ORDERED,
+# HELLO_PACKS_RELOCS, HELLO_LLD, HELLO_LINK_FILES, hello_order_startup(TARGET).
 
 include(CheckCXXSourceCompiles)
 include(CheckCXXSourceRuns)
@@ -26,72 +24,53 @@ function(hello_order_startup target)
     endif()
 endfunction()
 
-# hello_marks(OUT OPTIONS...): readelf's "feature:" lines (control-flow marks)
-# of a hardened static PIE linked with OPTIONS.
-function(hello_marks out)
-    string(MD5 name "${ARGN}")
-    set(binary ${PROJECT_BINARY_DIR}/CMakeFiles/marks-${name})
-    try_compile(probed SOURCE_FROM_VAR marks.cpp hello_program COPY_FILE ${binary}
-        COMPILE_DEFINITIONS -fPIE ${HELLO_HARDENING} LINK_OPTIONS -static-pie ${ARGN})
-    execute_process(COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C ${CMAKE_READELF} -nW ${binary} OUTPUT_VARIABLE notes)
-    string(REGEX MATCHALL "feature: [^\n]*" marks "${notes}")
-    set(${out} "${marks}" PARENT_SCOPE)
-endfunction()
-
-# hello_why_unordered(OUT LLD...): why lld cannot lay out the start-up, or "".
-function(hello_why_unordered out)
-    set(${out} "lld is not installed (Debian package lld)" PARENT_SCOPE)
-    if(NOT HELLO_LLD)
-        return()
-    endif()
-    # Some targets' start-up code cannot relocate a static PIE that lld links.
-    set(CMAKE_REQUIRED_FLAGS -fPIE)
-    set(CMAKE_REQUIRED_LINK_OPTIONS -static-pie ${ARGN} -Wl,--fatal-warnings ${hello_ordering})
-    check_cxx_source_runs("${hello_program}" HELLO_LLD_RUNS)
-    set(${out} "lld (Debian package lld) cannot link a static PIE that runs for ${CMAKE_SYSTEM_PROCESSOR} here"
-        PARENT_SCOPE)
-    if(NOT HELLO_LLD_RUNS STREQUAL "1")
-        return()
-    endif()
-    hello_marks(gnu)
-    hello_marks(lld ${ARGN})
-    set(${out} "" PARENT_SCOPE)
-    if(NOT gnu STREQUAL lld)
-        set(${out} "lld drops the control-flow marks that GNU ld gives (${gnu})" PARENT_SCOPE)
-    endif()
-endfunction()
-
-# hello_decide_order(LLD...): HELLO_LLD_ORDERS_STARTUP, cached with what it
-# depends on, the hardening among it for the marks that lld must keep.
+# hello_decide_order(LLD...): HELLO_LLD_ORDERS_STARTUP, where lld links a static
+# PIE that runs with GNU ld's control-flow marks; cached with what it depends on.
 function(hello_decide_order)
     string(REGEX REPLACE ";.*" "" runner "${CMAKE_CROSSCOMPILING_EMULATOR}")
     set(decided_for "${HELLO_LLD}|${CMAKE_CXX_COMPILER}|${CMAKE_CXX_COMPILER_VERSION}|${HELLO_HARDENING}|\
 ${CMAKE_CXX_FLAGS}|${CMAKE_EXE_LINKER_FLAGS}")
+    set(CMAKE_REQUIRED_FLAGS -fPIE)
+    set(CMAKE_REQUIRED_LINK_OPTIONS -static-pie ${ARGN} -Wl,--fatal-warnings ${hello_ordering})
     if(CMAKE_CROSSCOMPILING AND NOT (IS_ABSOLUTE "${runner}" AND EXISTS "${runner}" AND NOT IS_DIRECTORY "${runner}"))
-        # CMake can crash running a check with no emulator. Not cached: a
-        # later configure, with the emulator installed, checks.
-        set(why "nothing here runs what is built for ${CMAKE_SYSTEM_PROCESSOR} (the toolchain names no emulator, \
-or it is not installed), so whether lld links a static PIE that runs cannot be checked")
+        # CMake can crash running a check with no emulator; not cached, for one installed later.
+        message(NOTICE "hello: nothing here runs what is built for ${CMAKE_SYSTEM_PROCESSOR} (the toolchain names \
+no emulator, or it is not installed), so the start-up of hello is linked in no particular order")
         set(HELLO_LLD_ORDERS_STARTUP OFF PARENT_SCOPE)
+        return()
     elseif(DEFINED HELLO_LLD_ORDERS_STARTUP AND HELLO_LLD_DECIDED_FOR STREQUAL "${decided_for}")
         return()
-    else()
+    elseif(HELLO_LLD)
+        # Some targets' start-up code cannot relocate a static PIE that lld links.
         unset(HELLO_LLD_RUNS CACHE)
-        set(HELLO_LLD_DECIDED_FOR "${decided_for}" CACHE INTERNAL "what HELLO_LLD_ORDERS_STARTUP was decided for")
-        hello_why_unordered(why ${ARGN})
-        if(why)
-            set(HELLO_LLD_ORDERS_STARTUP OFF CACHE INTERNAL "lld lays out the start-up of hello")
-        else()
-            set(HELLO_LLD_ORDERS_STARTUP ON CACHE INTERNAL "lld lays out the start-up of hello")
-        endif()
+        check_cxx_source_runs("${hello_program}" HELLO_LLD_RUNS)
+        # The control-flow marks (readelf's "feature:" lines) each linker gives.
+        set(options_lld ${ARGN})
+        set(marks ${PROJECT_BINARY_DIR}/CMakeFiles/marks)
+        foreach(linker gnu lld)
+            try_compile(probed SOURCE_FROM_VAR marks.cpp hello_program COPY_FILE ${marks}-${linker}
+                COMPILE_DEFINITIONS -fPIE ${HELLO_HARDENING} LINK_OPTIONS -static-pie ${options_${linker}})
+            execute_process(COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C ${CMAKE_READELF} -nW ${marks}-${linker}
+                OUTPUT_VARIABLE notes)
+            string(REGEX MATCHALL "feature: [^\n]*" ${linker} "${notes}")
+        endforeach()
     endif()
-    if(why)
-        message(NOTICE "hello: ${why}; the start-up of hello is linked in no particular order")
+    set(HELLO_LLD_DECIDED_FOR "${decided_for}" CACHE INTERNAL "what HELLO_LLD_ORDERS_STARTUP was decided for")
+    set(HELLO_LLD_ORDERS_STARTUP OFF CACHE INTERNAL "lld lays out the start-up of hello")
+    if(NOT HELLO_LLD)
+        set(why "lld is not installed (Debian package lld)")
+    elseif(NOT HELLO_LLD_RUNS STREQUAL "1")
+        set(why "lld (Debian package lld) cannot link a static PIE that runs for ${CMAKE_SYSTEM_PROCESSOR} here")
+    elseif(NOT gnu STREQUAL lld)
+        set(why "lld drops the control-flow marks that GNU ld gives (${gnu})")
+    else()
+        set(HELLO_LLD_ORDERS_STARTUP ON CACHE INTERNAL "lld lays out the start-up of hello")
+        return()
     endif()
+    message(NOTICE "hello: ${why}, so the start-up of hello is linked in no particular order")
 endfunction()
 
-# hello_pack_relocs(LD LINKER_OPTIONS...): where the linker can; an older lld
-# knows the second spelling alone.
+# hello_pack_relocs(LD LINKER_OPTIONS...): an older lld knows the second alone.
 function(hello_pack_relocs ld)
     set(CMAKE_REQUIRED_FLAGS -fPIE)
     foreach(flag -Wl,-z,pack-relative-relocs -Wl,--pack-dyn-relocs=relr)
@@ -105,8 +84,6 @@ function(hello_pack_relocs ld)
     endforeach()
 endfunction()
 
-set(HELLO_ORDERED OFF)
-set(HELLO_PACKS_RELOCS OFF)
 set(HELLO_LINK shared CACHE INTERNAL "how hello is linked, static or shared")
 if(HELLO_STATIC)
     set(CMAKE_REQUIRED_FLAGS -fPIE)
@@ -134,22 +111,19 @@ else()
         list(APPEND lld -B${PROJECT_BINARY_DIR}/lld/)
     endif()
     hello_decide_order(${lld})
+    set(linker LD)
     if(HELLO_LLD_ORDERS_STARTUP)
         set(HELLO_ORDERED ON)
         target_link_options(hello_options INTERFACE ${lld})
         hello_order_startup(hello)
-        hello_pack_relocs(LLD ${lld})
-    else()
-        hello_pack_relocs(LD)
+        set(linker LLD ${lld})
     endif()
+    hello_pack_relocs(${linker})
 endif()
 
-# hello_link_files(OUT): the archives and objects, as real paths, that a link
-# with hello_options takes from outside the build: a probe's link names them
-# (GNU ld's --trace each file it opens, lld's --verbose each, and the member
-# it takes after its archive).
+# hello_link_files(OUT): the real paths of the archives and objects from outside
+# the build that a probe's link names (GNU ld's --trace, lld's --verbose).
 function(hello_link_files out)
-    set(${out} "" PARENT_SCOPE)
     get_property(options TARGET hello_options PROPERTY INTERFACE_LINK_OPTIONS)
     # CMake makes the probe position-independent as it does hello.
     try_compile(probed SOURCE_FROM_VAR link-files.cpp hello_program NO_CACHE
@@ -159,11 +133,10 @@ function(hello_link_files out)
         OUTPUT_VARIABLE trace)
     if(NOT probed)
         message(NOTICE "hello: the probe of the files that the link takes did not link, so a newer one does not link hello again")
-        return()
+        set(trace "")
     endif()
     string(REGEX MATCHALL "(^|\n)([^ \n]*: )?/[^\n]*" lines "${trace}")
     file(REAL_PATH ${PROJECT_BINARY_DIR}/CMakeFiles probe)
-    set(files "")
     foreach(line IN LISTS lines)
         string(REGEX REPLACE "^\n?([^ \n]*: )?(/.*)$" "\\2" path "${line}")
         string(REGEX REPLACE "\\([^()]*\\)$" "" path "${path}")
