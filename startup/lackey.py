@@ -12,7 +12,7 @@ environment = {"PATH": "/usr/bin:/bin", "LC_ALL": "C"}
 
 
 def trace(program):
-    """The file's addresses of the code and of the data a run touches."""
+    """The file's addresses of the code and data a run touches, in order."""
     with tempfile.NamedTemporaryFile("r") as log:
         subprocess.run(["valgrind", "--tool=lackey", "--trace-mem=yes",
                         f"--log-file={log.name}", str(program)],
