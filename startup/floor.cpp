@@ -1,9 +1,8 @@
 // SPDX-FileCopyrightText: 2026 the hello developers
 // SPDX-License-Identifier: MIT
 
-// The least a greeting can cost: three writes straight to descriptor 1, no
-// streams, linked as each build of hello is. The benchmark measures hello
-// against it.
+// The floor, the least a greeting can cost: three writes straight to
+// descriptor 1, no streams.
 #include <unistd.h>
 
 int main()

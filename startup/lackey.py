@@ -1,28 +1,27 @@
 # SPDX-FileCopyrightText: 2026 the hello developers
 # SPDX-License-Identifier: MIT
-"""One run of a program traced by valgrind's lackey, which the benchmark and
-startup/startup-order read."""
+"""A run traced by valgrind's lackey, for startup/bench and startup-order."""
 
 import re
 import subprocess
 import tempfile
-from pathlib import Path
+
+# The C library's start-up reads all of the environment, so every figure is
+# taken in this one (startup/count-instructions too).
+environment = {"PATH": "/usr/bin:/bin", "LC_ALL": "C"}
 
 
-def trace(program, environment):
-    """The addresses of every instruction that one run of PROGRAM executes
-    and of every datum it reads or writes, each in the order of the run, as
-    addresses in the file: a position-independent executable runs where
-    valgrind loaded it, and its first instruction is its entry point."""
+def trace(program):
+    """The file's addresses of the code and data a run touches, in order."""
     with tempfile.NamedTemporaryFile("r") as log:
-        subprocess.run(["valgrind", "--tool=lackey", "--trace-mem=yes", f"--log-file={log.name}", str(program)],
+        subprocess.run(["valgrind", "--tool=lackey", "--trace-mem=yes",
+                        f"--log-file={log.name}", str(program)],
                        env=environment, check=True, stdout=subprocess.DEVNULL)
-        text = Path(log.name).read_text()
-    header = subprocess.run(["readelf", "-h", str(program)], env=environment, check=True, capture_output=True,
-                            text=True).stdout
-    entry = int(re.search(r"Entry point address: +0x([0-9a-f]+)", header).group(1), 16)
-    code, data = [], []
-    for kind, address in re.findall(r"^ ?([ILSM]) +([0-9a-f]+),", text, re.MULTILINE):
-        (code if kind == "I" else data).append(int(address, 16))
-    base = code[0] - entry
-    return [address - base for address in code], [address - base for address in data]
+        lines = re.findall(r"^ ?([ILSM]) +([0-9a-f]+),", log.read(), re.M)
+    header = subprocess.run(["readelf", "-h", str(program)], env=environment,
+                            check=True, capture_output=True, text=True).stdout
+    entry = re.search(r"Entry point address: +0x([0-9a-f]+)", header)[1]
+    # A PIE runs where valgrind loads it, from its entry point.
+    base = int(next(a for k, a in lines if k == "I"), 16) - int(entry, 16)
+    return ([int(a, 16) - base for kind, a in lines if kind == "I"],
+            [int(a, 16) - base for kind, a in lines if kind != "I"])

@@ -45,11 +45,22 @@ instructions() {
     "$CMAKE" -S "$HELLO_SOURCE_DIR" -B "$build" -G "$HELLO_GENERATOR" -DBUILD_TESTING=OFF \
         -DCMAKE_TOOLCHAIN_FILE="${HELLO_TOOLCHAIN_FILE:-}" -DHELLO_ARCH="${HELLO_ARCH:-}" >"$out" 2>&1 ||
         fail_case "configuring $HELLO_SOURCE_DIR failed:" "$(cat "$out")"
-    cache=$(grep -E '^HELLO_(STATIC|CAN_LINK_STATIC_PIE):' "$build/CMakeCache.txt")
+    cache=$(grep -E '^HELLO_(STATIC|LINK):' "$build/CMakeCache.txt")
     grep -qx 'HELLO_STATIC:BOOL=ON' <<<"$cache" ||
         fail_case "expected a plain configure to set HELLO_STATIC=ON, saw:" "$cache"
-    grep -qx 'HELLO_CAN_LINK_STATIC_PIE:INTERNAL=1' <<<"$cache" ||
+    grep -qxE 'HELLO_LINK:INTERNAL=(static|shared)' <<<"$cache" ||
+        fail_case "expected a plain configure to cache how it links hello, HELLO_LINK:INTERNAL=static or shared, saw:" \
+            "$cache"
+    grep -qx 'HELLO_LINK:INTERNAL=static' <<<"$cache" ||
         skip "this toolchain cannot link a static PIE, so a plain configure builds the shared form"
+}
+
+# Scripts read the link of a build from its cache (build_link, targets/targets.bash).
+@test "the cache of the build under test holds the link it was built with" {
+    local link
+    link=$(cached "$HELLO_BUILD_DIR" HELLO_LINK)
+    [[ $link == "$HELLO_LINK" ]] ||
+        fail_case "expected $HELLO_BUILD_DIR/CMakeCache.txt to hold HELLO_LINK:INTERNAL=$HELLO_LINK, saw: ${link:-none}"
 }
 
 # cached BUILD NAME: the value that the cache of BUILD holds for NAME, or
