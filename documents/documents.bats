@@ -5,6 +5,7 @@
 # theirs to what the program, a table or a script gives, as
 # documents/README.md's table of claims lists them. The variables that the
 # suites read are described in common/Suites.cmake.
+# shellcheck disable=SC2016 # backquotes in single quotes are Markdown's
 
 # shellcheck source=common/helpers.bash
 source "$BATS_TEST_DIRNAME/../common/helpers.bash"
@@ -150,4 +151,94 @@ installed_packages() {
     GNUPGHOME=$BATS_TEST_TMPDIR/keyring gpgconf --kill all 2>/dev/null || true
     [[ $listed == "$owned" ]] ||
         fail_case "expected KEYS to hold the one key $owned, saw the keys:" "$listed" "$(cat "$err")"
+}
+
+@test "README's address for reports is the one that debian/control's Maintainer gives" {
+    local address
+    address=$(sed -n 's/^Maintainer: .*<\(.*\)>$/\1/p' "$HELLO_SOURCE_DIR/debian/control")
+    [[ -n $address ]] || fail_case "expected debian/control to give a Maintainer: NAME <ADDRESS>, saw none"
+    sed -n '/^## Reporting problems$/,/^## /p' "$HELLO_SOURCE_DIR/README.md" | grep -qF -- "$address" ||
+        fail_case "expected README's section Reporting problems to give $address, saw:" \
+            "$(sed -n '/^## Reporting problems$/,/^## /p' "$HELLO_SOURCE_DIR/README.md")"
+}
+
+# image: the image, built by the target that users run, in a store of the
+# suite's own, its archive unpacked; its configuration in $config, and the
+# names at the top of its layers, a line each, in $top_files.
+image() {
+    local archive manifest layer
+    [[ -z ${HELLO_NO_IMAGE:-} ]] || skip "this build makes no image: $HELLO_NO_IMAGE"
+    needs jq jq "the image's archive cannot be read"
+    use_store "$BATS_TEST_TMPDIR/store"
+    "$CMAKE" --build "$HELLO_BUILD_DIR" --config "$HELLO_CONFIG" --target image >"$out" 2>&1 ||
+        fail_case "expected the image target to build $HELLO_IMAGE, saw:" "$(cat "$out")"
+    archive=$BATS_TEST_TMPDIR/archive
+    mkdir "$archive"
+    tar -C "$archive" -xf "$HELLO_IMAGE_ARCHIVE"
+    manifest=$(archive_digest "$HELLO_IMAGE_ARCHIVE" "$HELLO_IMAGE")
+    manifest=$archive/blobs/sha256/${manifest#sha256:}
+    config=$archive/blobs/sha256/$(jq -r '.config.digest | ltrimstr("sha256:")' "$manifest")
+    top_files=$(jq -r '.layers[].digest | ltrimstr("sha256:")' "$manifest" | while read -r layer; do
+        tar -tzf "$archive/blobs/sha256/$layer"
+    done | sed -n 's,^\./,,; /^[^/]*\/\?$/p' | c_locale sort)
+}
+
+@test "README names what the image holds, as the built image holds it" {
+    local said
+    image
+    # The paths in backquotes of README's paragraph on the image.
+    said=$(sed -n '/^\*\*In a container\.\*\*/,/^$/p' "$HELLO_SOURCE_DIR/README.md" | grep -o '`/[^`]*`' |
+        tr -d '`' | sed 's,^/,,' | c_locale sort)
+    [[ -n $said && $said == "$top_files" ]] ||
+        fail_case "expected README's paragraph In a container to name the image's files:" "$top_files" "saw:" "$said"
+}
+
+@test "BUILDING's table of the image's labels names each label of the built image, with each value it spells" {
+    local rows row names name value seen listed
+    image
+    rows=$(sed -n '/^| label | value |$/,/^$/p' "$HELLO_SOURCE_DIR/BUILDING.md" | sed '1,2d;/^$/d')
+    [[ -n $rows ]] || fail_case "expected BUILDING.md to hold a table | label | value | of the image's labels, saw none"
+    listed=$(jq -r '.config.Labels | keys[] | ltrimstr("org.opencontainers.image.")' "$config" | c_locale sort)
+    names=$(cut -d '|' -f 2 <<<"$rows" | grep -o '`[^`]*`' | tr -d '`' | c_locale sort)
+    [[ $names == "$listed" ]] ||
+        fail_case "expected BUILDING's table to name the image's labels:" "$listed" "saw:" "$names"
+    # A value in backquotes at the start of its cell is the label's own.
+    while IFS= read -r row; do
+        value=$(cut -d '|' -f 3 <<<"$row" | sed -n 's/^ `\([^`]*\)`.*/\1/p')
+        [[ -n $value ]] || continue
+        for name in $(cut -d '|' -f 2 <<<"$row" | grep -o '`[^`]*`' | tr -d '`'); do
+            seen=$(jq -r --arg key "org.opencontainers.image.$name" '.config.Labels[$key]' "$config")
+            [[ $seen == "$value" ]] ||
+                fail_case "expected the image's label $name to be BUILDING's $value, saw: $seen"
+        done
+    done <<<"$rows"
+}
+
+# block FIXTURE FIRST: documents/block's output of FIXTURE, a file of the
+# case's, and FIRST in $out, its messages in $err, its status in $status.
+block() {
+    status=0
+    "$HELLO_SOURCE_DIR/documents/block" "$BATS_TEST_TMPDIR/$1" "$2" >"$out" 2>"$err" || status=$?
+}
+
+@test "documents/block prints the first fenced block that begins with the line given, and fails where none does" {
+    printf '%s\n' 'Text' '' '```sh' 'first' 'second line' '```' '' '```' 'other' 'inside' '```' \
+        '1. An item:' '' '   ```sh' '   indented' '     deeper' '   ```' '' '```console' 'twice' 'one' '```' \
+        '```' 'twice' 'two' '```' >"$BATS_TEST_TMPDIR/doc.md"
+    for case in "first|first
+second line" "indented|indented
+  deeper" "twice|twice
+one"; do
+        block doc.md "${case%%|*}"
+        [[ $status == 0 && $(cat "$out") == "${case#*|}" && ! -s $err ]] ||
+            fail_case "expected block doc.md ${case%%|*} to print, and pass:" "${case#*|}" \
+                "saw status $status and:" "$(cat "$out")" "$(cat "$err")"
+    done
+    # A line inside a block, a line outside any, a fence's own line.
+    for first in inside Text '```sh'; do
+        block doc.md "$first"
+        [[ $status == 1 && ! -s $out && $(wc -l <"$err") == 1 && $(cat "$err") == "block: "* ]] ||
+            fail_case "expected block doc.md $first to fail with one line block: ..., saw status $status and:" \
+                "$(cat "$out")" "$(cat "$err")"
+    done
 }

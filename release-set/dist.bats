@@ -159,11 +159,11 @@ make_set_refuses() {
 }
 
 # readme_check: the commands of README.md's check of a download, a line
-# each: the blocks that run gpgv, the set's and the sources'.
+# each: the blocks of the set's check, which names $fingerprint, and the
+# sources'.
 readme_check() {
-    awk '/^```sh$/ { block = ""; inside = 1; next }
-        /^```$/ { if (inside && block ~ /gpgv /) printf "%s", block; inside = 0; next }
-        inside { block = block $0 "\n" }' "$copied_tree/README.md"
+    "$HELLO_SOURCE_DIR/documents/block" "$copied_tree/README.md" "fingerprint=$fingerprint" &&
+        "$HELLO_SOURCE_DIR/documents/block" "$copied_tree/README.md" "cd sources"
 }
 
 # follow_readme FOLDER: runs README.md's check, $readme_commands, in FOLDER
@@ -217,10 +217,9 @@ released() {
     new_key "hello tests"
     fingerprint=$made
     cp "$HELLO_SOURCE_DIR/KEYS" "$HELLO_SOURCE_DIR/README.md" "$copied_tree/"
-    procedure=$(awk '/^ *```sh$/ { block = ""; inside = 1; next }
-        /^ *```$/ { if (inside && block ~ />KEYS/) printf "%s", block; inside = 0; next }
-        inside { sub(/^   /, ""); block = block $0 "\n" }' "$HELLO_SOURCE_DIR/release-set/README.md")
-    [[ -n $procedure ]] || fail_case "expected release-set/README.md to show how a key is put in KEYS, saw none"
+    procedure=$("$HELLO_SOURCE_DIR/documents/block" "$HELLO_SOURCE_DIR/release-set/README.md" fingerprint=FINGERPRINT) ||
+        fail_case "expected release-set/README.md to show how a key is put in KEYS, in a block that begins" \
+            "fingerprint=FINGERPRINT, saw none"
     (cd "$copied_tree" && GNUPGHOME=$keyring/releaser c_locale bash -euo pipefail -c "${procedure//FINGERPRINT/$fingerprint}") \
         >"$out" 2>&1 || fail_case "expected the release procedure's key commands to pass, saw:" "$(cat "$out")"
     cp "$copied_tree/KEYS" "$folder/KEYS"

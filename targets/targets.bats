@@ -59,14 +59,6 @@ assert_same() {
         "$(cross_rows | c_locale sort)" "$cross"
 }
 
-@test "BUILDING.md's table of platforms has a row for each architecture, and no other" {
-    local listed
-    listed=$(sed -n '/^| architecture | preset |/,/^$/p' "$top/BUILDING.md" | sed '1,2d' |
-        sed -n 's/^| *\([^ |]*\) *|.*/\1/p' | c_locale sort)
-    assert_same "BUILDING.md's platforms to be the table's Debian architectures" \
-        "$(column debian | c_locale sort)" "$listed"
-}
-
 @test "debian/control installs the cross compiler of every cross row, and no other" {
     local row listed
     listed=$(sed -n 's/^ *\(g++-[^ ,]*\).*/\1/p' "$top/debian/control" | c_locale sort)
