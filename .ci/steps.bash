@@ -102,4 +102,4 @@ workflows() { jq -r '.workflowPresets[].name' CMakePresets.json; }
 documented_command() { grep -m1 -x "$2" "$1" || { echo "ci: $1 shows no command matching $2" >&2; exit 1; }; }
 # documented_block FILE FIRST: CI runs as root, so without sudo.
 documented_block() { documents/block "$1" "$2" | sed -E 's/(^|&& )sudo /\1/g'; }
-test_command=$(documented_command README.md 'cmake --workflow --preset release')
+test_command=$(documented_command README.md 'cmake --workflow --preset default')

@@ -1,11 +1,11 @@
 # SPDX-FileCopyrightText: 2026 the hello developers
 # SPDX-License-Identifier: MIT
 # The release and shared workflows, then every other or those given. CI=true
-# makes the presets' warnings errors. Release runs as README gives it.
-# shellcheck shell=bash disable=SC2154 # .ci/steps.bash sets $test_command
+# makes the presets' warnings errors.
+# shellcheck shell=bash
 
 # release and shared share no file and run no podman, so run side by side.
-queue "GCC release: $test_command passes, no warning" env CI=true bash -c "$test_command"
+queue "GCC release: the tests pass, no warning" env CI=true cmake --workflow --preset release
 queue "the shared workflow: the tests pass, no warning" env CI=true cmake --workflow --preset shared
 together
 presets=("$@")

@@ -2,18 +2,19 @@
 # SPDX-License-Identifier: MIT
 # The program beyond its suites: README's quick start where no build is
 # yet, the release tests in French, valgrind's memcheck.
-# shellcheck shell=bash disable=SC2154 # .ci/steps.bash sets $scratch
+# shellcheck shell=bash disable=SC2154 # .ci/steps.bash sets $scratch and $test_command
 
-quick_start_command=$(documented_command README.md 'cmake --workflow --preset default')
+run_command=$(documented_command README.md 'cmake --preset default && .* && build/default/hello')
 
 # As a new clone: a copy with no build folder.
 fresh_quick_start() {
     local greeting
     copy_sources "$scratch/quick-start"
-    cd "$scratch/quick-start/hello" && bash -c "$quick_start_command"
-    greeting=$(build/default/hello | od -An -c)
+    cd "$scratch/quick-start/hello" || return
+    greeting=$(bash -c "$run_command" | tail -n 3 | od -An -c)
     [[ $greeting == "$(printf 'hello\nhello\nhello\n' | od -An -c)" ]] ||
-        { echo "expected build/default/hello to write three lines hello, saw:$greeting"; return 1; }
+        { echo "expected $run_command to end with three lines hello, saw:$greeting"; return 1; }
+    bash -c "$test_command"
 }
 
 # The tools the tests read speak French unless the tests ask for C.
@@ -34,7 +35,7 @@ memcheck() {
 }
 
 # Each writes only its own build folder.
-queue "quick start: $quick_start_command passes in a fresh copy, and its hello greets three times" fresh_quick_start
+queue "quick start: README's two commands in a fresh copy: hello greets three times, the tests pass" fresh_quick_start
 queue "LANG=C.UTF-8 LANGUAGE=fr: the release tests pass in French" in_french
 queue "valgrind memcheck: no errors in the shared build, writing or failing to" memcheck
 together
