@@ -29,8 +29,8 @@ set(rows
     "libgcc_eh.a|GCC's exception-handling library, libgcc_eh|gcc-[0-9]+|GPL-3.0-or-later WITH GCC-exception-3.1")
 
 # hello_license_text LICENSE PACKAGE FILE: LICENSE as PACKAGE gives it: a
-# GNU license from base-files' common licenses, which its copyright file
-# names; GCC's exception from the copyright file itself.
+# GNU license from the common licenses that its copyright file names, GCC's
+# exception from that file itself.
 function(hello_license_text license package file)
     set(common_LGPL-2.1-or-later LGPL-2.1)
     set(common_GPL-3.0-or-later GPL-3)
@@ -63,13 +63,10 @@ set(cross_copies "")
 foreach(row IN LISTS rows)
     string(REPLACE "|" ";" row "${row}")
     list(POP_FRONT row file what source_name license)
-    set(path "")
-    foreach(candidate IN LISTS HELLO_LINK_FILES)
-        cmake_path(GET candidate FILENAME candidate_name)
-        if(candidate_name STREQUAL file)
-            set(path ${candidate})
-        endif()
-    endforeach()
+    string(REGEX REPLACE "([.+])" "[\\1]" pattern "${file}")
+    set(paths ${HELLO_LINK_FILES})
+    list(FILTER paths INCLUDE REGEX "/${pattern}$")
+    list(POP_BACK paths path)
     if(NOT path)
         message(FATAL_ERROR "hello: release-set/Linked.cmake names ${file}, which the static link does not take")
     endif()
@@ -117,8 +114,7 @@ list(REMOVE_DUPLICATES HELLO_LINKED_PACKAGES)
 list(REMOVE_DUPLICATES HELLO_LINKED_SOURCES)
 list(JOIN licenses " AND " HELLO_LINKED_LICENSES)
 
-# The notice, less its header; its SPDX tag spelt apart, so that it is not
-# taken for this file's own.
+# The notice, less its header; its SPDX tag spelt apart, not to be this file's.
 file(READ ${CMAKE_CURRENT_LIST_DIR}/NOTICE.in template)
 string(REGEX REPLACE "^(#[^\n]*\n)+" "" template "${template}")
 set(HELLO_LINKED_TAG SPDX-License-Identifier)

@@ -4,13 +4,12 @@
 # holds a file, the bill's names and queries, the set's checksums.
 # shellcheck shell=bash
 
-# package_of PATH...: the Debian packages that hold the files PATH, a line
-# each, sorted, once each, as dpkg names them (PACKAGE:ARCH where several
-# copies are installed), which dpkg-query -W takes. A file counts for the
-# package of its name and of where it resolves, each as it is or where
-# merged /usr has it; and for this machine's copy alone where that holds it
-# too, as the copies share such a file byte for byte. Fails where no
-# package holds some PATH.
+# package_of PATH...: the packages that hold the files, a line each, sorted,
+# as dpkg names them (PACKAGE:ARCH where several copies are installed, as
+# dpkg-query -W takes them). A file counts for the package of its name and
+# of where it resolves, with merged /usr or without; for this machine's
+# copy alone where that holds it too, the copies sharing it byte for byte.
+# Fails where no package holds some PATH.
 package_of() {
     local native found owner i out="" unheld=0
     local -a paths queries owners
@@ -41,47 +40,41 @@ package_of() {
     return "$unheld"
 }
 
-# The bill's jq definitions: its SPDX IDs, and its source packages (of the
-# libraries linked in), which a program that reads the bill puts first.
+# The bill's SPDX IDs and its source packages (of the libraries linked in),
+# for a jq program that reads or writes it to begin with.
 # shellcheck disable=SC2016 # jq's variables
 bill_jq='def id: "SPDXRef-" + gsub("[^A-Za-z0-9.-]"; "-");
 def package_id: "Debian-\(.package)-\(.arch)" | id;
 def source_id: "Debian-source-\(.source)-\(.version)" | id;
 def file_id: "File-\(.)" | id;
 def source_packages: .packages[] | select(any(.externalRefs[]?; .referenceLocator | endswith("?arch=source")));
+def checksums: [{algorithm: "SHA1", checksumValue: .sha1}, {algorithm: "SHA256", checksumValue: .sha256}];
 '
 
-# bill_sources BILL: "SOURCE VERSION" of each source package that BILL
-# names, a line each, sorted.
+# bill_sources BILL: "SOURCE VERSION" of each source package of BILL.
 bill_sources() {
     jq -r "$bill_jq"'source_packages | "\(.name) \(.versionInfo)"' "$1" | LC_ALL=C sort -u
 }
 
-# file_sums FOLDER: {name, sha1, sha256} of each file in FOLDER, a JSON
-# line each.
+# file_sums FOLDER: {name, sha1, sha256} of each file, a JSON line each.
 file_sums() {
     local file
     for file in "$1"/*; do
-        [[ -f $file ]] || continue
-        jq -nc --arg name "${file##*/}" --arg sha1 "$(sha1sum <"$file")" --arg sha256 "$(sha256sum <"$file")" \
-            '{name: $name, sha1: ($sha1 | split(" ")[0]), sha256: ($sha256 | split(" ")[0])}'
+        [[ ! -f $file ]] || jq -nc --arg name "${file##*/}" --arg sha1 "$(sha1sum <"$file")" \
+            --arg sha256 "$(sha256sum <"$file")" '{name: $name, sha1: $sha1[:40], sha256: $sha256[:64]}'
     done
 }
 
-# urn_of: the URN of a UUID (RFC 9562's version 8, which its maker
-# defines) of the first 128 bits of the SHA-256 of standard input: a
-# record's name, unique with the checksums that it lists, claiming no
-# domain. uuidgen's --sha1 (uuid-runtime) is not installed on the build
-# machines.
+# urn_of: a URN of a UUID (RFC 9562's version 8) of the first 128 bits of
+# standard input's SHA-256, claiming no domain. uuidgen --sha1 would need
+# uuid-runtime, which the build machines lack.
 urn_of() {
-    local sum variant
+    local sum
     sum=$(sha256sum)
-    variant=$(printf '%x' $(((16#${sum:16:1} & 3) | 8)))
-    echo "urn:uuid:${sum:0:8}-${sum:8:4}-8${sum:13:3}-$variant${sum:17:3}-${sum:20:12}"
+    echo "urn:uuid:${sum:0:8}-${sum:8:4}-8${sum:13:3}-$(printf '%x' $(((16#${sum:16:1} & 3) | 8)))${sum:17:3}-${sum:20:12}"
 }
 
-# sum_set NEW OLD: NEW/SHA256SUMS of NEW's files; OLD's signature of it is
-# kept where OLD has the same.
+# sum_set NEW OLD: NEW/SHA256SUMS, with OLD's signature where the same.
 sum_set() {
     (cd "$1" && files=(*) && sha256sum -- "${files[@]}" >SHA256SUMS)
     if [[ -f $2/SHA256SUMS.asc ]] && cmp -s -- "$2/SHA256SUMS" "$1/SHA256SUMS"; then
