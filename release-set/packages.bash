@@ -48,6 +48,7 @@ def package_id: "Debian-\(.package)-\(.arch)" | id;
 def source_id: "Debian-source-\(.source)-\(.version)" | id;
 def file_id: "File-\(.)" | id;
 def source_packages: .packages[] | select(any(.externalRefs[]?; .referenceLocator | endswith("?arch=source")));
+def relation($type; $from; $to): {spdxElementId: $from, relationshipType: $type, relatedSpdxElement: $to};
 def checksums: [{algorithm: "SHA1", checksumValue: .sha1}, {algorithm: "SHA256", checksumValue: .sha256}];
 '
 
