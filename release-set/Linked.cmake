@@ -2,20 +2,16 @@
 # SPDX-License-Identifier: MIT
 # What the static hello holds of other works: the libraries that the static
 # link puts in its file, their licenses, and the notice (NOTICE.in) that
-# names them with the Debian packages and source packages they came from,
-# which the tarball and the image carry beside the program. A shared build
-# holds none of them and gets none of this.
+# names them with their Debian packages and source packages, which the
+# tarball and the image carry beside the program.
 #
-# Uses HELLO_LINK and HELLO_LINK_FILES (StaticLink.cmake).
-# Defines, where hello links static, HELLO_LINKED_DIR: a folder of NOTICE and
-# LICENSES/, the texts of the libraries' licenses as their Debian packages
-# give them (hello_license_text); HELLO_LINKED_LICENSES, the
-# SPDX expression of the program's file as a whole; HELLO_LINKED_PACKAGES,
-# the Debian packages that hold the libraries; HELLO_LINKED_SOURCES, the
-# source packages they were built from, each SOURCE=VERSION;
-# HELLO_LINKED_PATH_<FILE>, the file of each library that the link takes
-# (FILE libc.a, libstdc++.a, libgcc.a, libgcc_eh.a). Each is empty where
-# hello links shared.
+# Uses HELLO_LINK and HELLO_LINK_FILES (StaticLink.cmake). Defines, empty
+# where hello links shared: HELLO_LINKED_DIR, a folder of NOTICE and
+# LICENSES/ (the texts as the libraries' packages give them);
+# HELLO_LINKED_LICENSES, the SPDX expression of the program's file;
+# HELLO_LINKED_PACKAGES, the libraries' Debian packages; HELLO_LINKED_SOURCES,
+# their source packages, SOURCE=VERSION each; HELLO_LINKED_PATH_<FILE>, the
+# file that the link takes of each library (libc.a, libstdc++.a, ...).
 set(HELLO_LINKED_DIR "")
 set(HELLO_LINKED_LICENSES MIT)
 set(HELLO_LINKED_PACKAGES "")
@@ -24,20 +20,17 @@ if(NOT HELLO_LINK STREQUAL static)
     return()
 endif()
 
-# The libraries a static C++ program links in, a row each: the name of the
-# file that the link takes, what it is, the regular expression of its Debian
-# source package's name (a cross package names it in Built-Using), its
-# license.
+# A row per library: its file, what it is, its source package's name (a
+# regular expression; a cross package names it in Built-Using), its license.
 set(rows
     "libc.a|the GNU C Library|glibc|LGPL-2.1-or-later"
     "libstdc++.a|the GNU C++ Library, libstdc++, of GCC|gcc-[0-9]+|GPL-3.0-or-later WITH GCC-exception-3.1"
     "libgcc.a|GCC's low-level runtime library, libgcc|gcc-[0-9]+|GPL-3.0-or-later WITH GCC-exception-3.1"
     "libgcc_eh.a|GCC's exception-handling library, libgcc_eh|gcc-[0-9]+|GPL-3.0-or-later WITH GCC-exception-3.1")
 
-# hello_license_text LICENSE PACKAGE FILE: writes in FILE the text of
-# LICENSE as the Debian package PACKAGE of the library gives it: the GNU
-# licenses are those that its copyright file names in base-files' common
-# licenses, GCC's exception the part of its copyright file that states it.
+# hello_license_text LICENSE PACKAGE FILE: LICENSE as PACKAGE gives it: a
+# GNU license from the common licenses that its copyright file names, GCC's
+# exception from that file itself.
 function(hello_license_text license package file)
     set(common_LGPL-2.1-or-later LGPL-2.1)
     set(common_GPL-3.0-or-later GPL-3)
@@ -45,8 +38,8 @@ function(hello_license_text license package file)
         file(COPY_FILE /usr/share/common-licenses/${common_${license}} ${file})
     elseif(license STREQUAL GCC-exception-3.1)
         file(READ /usr/share/doc/${package}/copyright copyright)
-        string(FIND "${copyright}" "GCC RUNTIME LIBRARY EXCEPTION" begin)
         set(last "requirements of the license of GCC.\n")
+        string(FIND "${copyright}" "GCC RUNTIME LIBRARY EXCEPTION" begin)
         string(FIND "${copyright}" "${last}" end)
         if(begin EQUAL -1 OR end LESS begin)
             message(FATAL_ERROR "hello: /usr/share/doc/${package}/copyright does not state GCC's runtime library exception")
@@ -60,76 +53,54 @@ function(hello_license_text license package file)
     endif()
 endfunction()
 
-find_program(HELLO_DPKG_QUERY dpkg-query)
 set(linked ${PROJECT_BINARY_DIR}/linked)
 file(REMOVE_RECURSE ${linked})
 file(MAKE_DIRECTORY ${linked}/LICENSES)
-set(lines "")
+set(HELLO_LINKED_LINES "")
+set(HELLO_LINKED_EXAMPLE "")
 set(licenses MIT)
-set(example "")
 set(cross_copies "")
 foreach(row IN LISTS rows)
     string(REPLACE "|" ";" row "${row}")
-    list(GET row 0 file)
-    list(GET row 1 what)
-    list(GET row 2 source_name)
-    list(GET row 3 license)
-    set(path "")
-    foreach(candidate IN LISTS HELLO_LINK_FILES)
-        cmake_path(GET candidate FILENAME candidate_name)
-        if(candidate_name STREQUAL file)
-            set(path ${candidate})
-        endif()
-    endforeach()
+    list(POP_FRONT row file what source_name license)
+    string(REGEX REPLACE "([.+])" "[\\1]" pattern "${file}")
+    set(paths ${HELLO_LINK_FILES})
+    list(FILTER paths INCLUDE REGEX "/${pattern}$")
+    list(POP_BACK paths path)
     if(NOT path)
         message(FATAL_ERROR "hello: release-set/Linked.cmake names ${file}, which the static link does not take")
     endif()
     set(HELLO_LINKED_PATH_${file} ${path})
-    set(package "")
-    if(HELLO_DPKG_QUERY)
-        # Where /usr is merged, dpkg knows the file by its path before.
-        string(REGEX REPLACE "^/usr/" "/" unmerged "${path}")
-        foreach(candidate IN ITEMS "${path}" "${unmerged}")
-            execute_process(COMMAND ${HELLO_DPKG_QUERY} -S "${candidate}"
-                OUTPUT_VARIABLE found ERROR_QUIET RESULT_VARIABLE status)
-            if(status EQUAL 0)
-                # dpkg names the architecture where it has the package for
-                # several, and the query must then name it too.
-                string(REGEX REPLACE "(, |: /).*" "" package "${found}")
-                break()
-            endif()
-        endforeach()
-    endif()
+    execute_process(COMMAND bash -c [[source "$0" && package_of "$1" | head -n 1]]
+        ${CMAKE_CURRENT_LIST_DIR}/packages.bash ${path}
+        OUTPUT_VARIABLE package OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
     if(NOT package)
-        string(APPEND lines "- ${what} (${file}), under ${license}: ${path}, which no Debian package holds here\n")
+        string(APPEND HELLO_LINKED_LINES "- ${what} (${file}), under ${license}: ${path}, which no Debian package holds here\n")
     else()
-        execute_process(COMMAND ${HELLO_DPKG_QUERY} -W -f "\${Version}|\${source:Package}|\${source:Version}|\${Built-Using}" ${package}
+        execute_process(COMMAND dpkg-query -W -f "\${Version}|\${source:Package}|\${source:Version}|\${Built-Using}" ${package}
             OUTPUT_VARIABLE fields COMMAND_ERROR_IS_FATAL ANY)
         string(REGEX REPLACE ":.*" "" package "${package}")
         string(REPLACE "|" ";" fields "${fields}")
-        list(GET fields 0 version)
-        list(GET fields 1 built_by)
-        list(GET fields 2 built_by_version)
-        list(GET fields 3 built_using)
-        if(built_by MATCHES "^${source_name}$")
-            set(source ${built_by})
-            set(source_version ${built_by_version})
-            set(by "")
-        elseif(built_using MATCHES "(^|, )(${source_name}) \\(= ([^)]+)\\)")
+        list(POP_FRONT fields version built_by built_by_version built_using)
+        set(source ${built_by})
+        set(source_version ${built_by_version})
+        set(by "")
+        if(NOT built_by MATCHES "^${source_name}$")
+            if(NOT built_using MATCHES "(^|, )(${source_name}) \\(= ([^)]+)\\)")
+                message(FATAL_ERROR "hello: ${package}, which holds ${path}, names no source package that matches ${source_name}")
+            endif()
             set(source ${CMAKE_MATCH_2})
             set(source_version ${CMAKE_MATCH_3})
             set(by " by the source package ${built_by} ${built_by_version}")
             list(APPEND cross_copies ${package})
             list(APPEND HELLO_LINKED_SOURCES ${built_by}=${built_by_version})
-        else()
-            message(FATAL_ERROR "hello: ${package}, which holds ${path}, names no source package that matches ${source_name}")
         endif()
         list(APPEND HELLO_LINKED_PACKAGES ${package})
         list(APPEND HELLO_LINKED_SOURCES ${source}=${source_version})
-        if(NOT example)
-            set(example ${source}/${source_version})
+        if(NOT HELLO_LINKED_EXAMPLE)
+            set(HELLO_LINKED_EXAMPLE ${source}/${source_version})
         endif()
-        string(APPEND lines "- ${what} (${file}), under ${license}: Debian's package ${package} ${version}, "
+        string(APPEND HELLO_LINKED_LINES "- ${what} (${file}), under ${license}: Debian's package ${package} ${version}, "
             "built from the source package ${source} ${source_version}${by}\n")
     endif()
     string(REPLACE " WITH " ";" texts "${license}")
@@ -143,13 +114,10 @@ list(REMOVE_DUPLICATES HELLO_LINKED_PACKAGES)
 list(REMOVE_DUPLICATES HELLO_LINKED_SOURCES)
 list(JOIN licenses " AND " HELLO_LINKED_LICENSES)
 
-# The notice, less the lines of its own header. Its SPDX line is spelt in
-# pieces, so that it is not taken for the template's own.
+# The notice, less its header; its SPDX tag spelt apart, not to be this file's.
 file(READ ${CMAKE_CURRENT_LIST_DIR}/NOTICE.in template)
 string(REGEX REPLACE "^(#[^\n]*\n)+" "" template "${template}")
 set(HELLO_LINKED_TAG SPDX-License-Identifier)
-set(HELLO_LINKED_LINES "${lines}")
-# Said where a library is a cross toolchain's copy (targets/cross.cmake).
 set(HELLO_LINKED_CROSS "")
 if(cross_copies)
     list(REMOVE_DUPLICATES cross_copies)
@@ -158,6 +126,5 @@ if(cross_copies)
 build again for each fix of the release's own libraries for ${CMAKE_SYSTEM_PROCESSOR}: they may lack its later fixes, \
 security fixes among them.\n")
 endif()
-set(HELLO_LINKED_EXAMPLE "${example}")
 file(CONFIGURE OUTPUT ${linked}/NOTICE CONTENT "${template}" @ONLY)
 set(HELLO_LINKED_DIR ${linked})
