@@ -27,10 +27,10 @@ in_chroot() {
 
 # greets RUNNER...: the quick start passes, and the hello it built greets.
 greets() {
-    local preset greeting
+    local greeting
     "$@" bash -c "$quick_command"
-    preset=$(grep -o -m 1 -- '--preset [^ ]*' <<<"$quick_command")
-    greeting=$("$@" "build/${preset#--preset }/hello" | od -An -c)
+    [[ $quick_command =~ --preset\ ([^ ]+) ]]
+    greeting=$("$@" "build/${BASH_REMATCH[1]}/hello" | od -An -c)
     [[ $greeting == "$(printf 'hello\nhello\nhello\n' | od -An -c)" ]] ||
         { echo "expected the quick start's hello to greet three times, saw:$greeting"; return 1; }
 }
