@@ -1,19 +1,11 @@
 # SPDX-FileCopyrightText: 2026 the hello developers
 # SPDX-License-Identifier: MIT
-# The reader of releases/table (its comment names the fields):
-#   release_codenames      the codenames, in order, a line each
-#   release CODENAME       sets release_codename, release_version,
-#                          release_apt and release_name (Debian VERSION, or
-#                          the mark); fails where no row is
-#   release_apt_options C  the row's apt options as apt.conf(5) writes them
-#   lintian_options C      CI's options for lintian on the release
-#   lintian_clean C FILE.. lintian with them, on FILE
+# The reader of releases/table, whose comment names the fields.
 # shellcheck shell=bash
 
 releases_file=$(dirname "${BASH_SOURCE[0]}")/table
 
-# release_lines KIND: the lines of KIND, less the word, fields split by a space.
-release_lines() {
+release_lines() { # KIND: its lines, less the word, split by a space
     sed -n -e 's/[[:space:]]\{1,\}/ /g' -e 's/ $//' -e "s/^$1 //p" "$releases_file"
 }
 
@@ -21,6 +13,8 @@ release_codenames() {
     release_lines release | cut -d ' ' -f 1
 }
 
+# release CODENAME: sets release_codename, _version, _apt and _name (Debian
+# VERSION, or the mark).
 release() {
     # shellcheck disable=SC2034 # the callers read them
     read -r release_codename release_version release_apt < <(release_lines release | grep "^$1 ") ||
@@ -30,12 +24,12 @@ release() {
     [[ ! $release_version =~ ^[0-9] ]] || release_name="Debian $release_version"
 }
 
-release_apt_options() {
+release_apt_options() { # CODENAME: for mmdebstrap's --aptopt, a line each
     release "$1" || return
     [[ $release_apt == - ]] || tr , '\n' <<<"$release_apt" | sed -E 's/=(.*)/ "\1";/'
 }
 
-# Every tag fails the run, but those that the table keeps for the release.
+# lintian_options CODENAME: every tag fails CI but those the table keeps.
 lintian_options() {
     local tags
     release "$1" || return
@@ -43,10 +37,9 @@ lintian_options() {
     echo "--pedantic --info --fail-on=error,warning,info,pedantic${tags:+ --suppress-tags=$tags}"
 }
 
-lintian_clean() {
+lintian_clean() { # CODENAME FILE...
     local options
     options=$(lintian_options "$1") || return
-    shift
     # shellcheck disable=SC2086 # an option a word
-    lintian $options "$@"
+    lintian $options "${@:2}"
 }
