@@ -1,13 +1,11 @@
 # SPDX-FileCopyrightText: 2026 the hello developers
 # SPDX-License-Identifier: MIT
-# CI on the releases of releases/table, in the chroots of releases/begin.bash:
-# every check on each other release, and README's quick start as written on
-# a bare chroot of each, side by side; then sbuild for each, as Debian's
-# buildds build, with that release's lintian and autopkgtest.
+# CI in the chroots of releases/begin.bash: every check on each other release
+# and README's quick start on a bare chroot of each, side by side; then sbuild
+# for each, as Debian's buildds build, with its lintian and autopkgtest.
 # shellcheck shell=bash
 
-: "${scratch:?set by .ci/steps.bash}" "${host_codename:?set by .ci/steps.bash}"
-: "${test_command:?set by .ci/steps.bash}" "${version:?set by .ci/steps.bash}"
+: "${scratch:?}" "${host_codename:?}" "${test_command:?}" "${version:?}" # set by .ci/steps.bash
 # shellcheck source=releases/releases.bash
 source releases/releases.bash
 # shellcheck source=targets/targets.bash
@@ -32,9 +30,7 @@ image_marked() {
 
 # checks CODENAME: step keeps each one's output in a file of the release's own.
 checks() {
-    local root=chroot-$1 name preset arch static
-    # shellcheck disable=SC2034 # step's
-    log=$scratch/steps-$1.log
+    local root=chroot-$1 name preset arch static log=$scratch/steps-$1.log
     release "$1" && name=$release_name
     step "$name: a fresh chroot of $1 with what debian/control lists" begun "$root"
     step "$name: README's $quick_command passes" run_in "$root" bash -c "$quick_command"
@@ -62,12 +58,10 @@ checks() {
 }
 
 bare_checks() {
-    local root=bare-$1 name
-    # shellcheck disable=SC2034 # step's
-    log=$scratch/steps-bare-$1.log
+    # shellcheck disable=SC2034 # step writes to $log
+    local root=bare-$1 name log=$scratch/steps-bare-$1.log
     release "$1" && name="$release_name, bare"
     step "$name: a fresh chroot of $1 with nothing installed" begun "$root"
-    printf 'APT::Get::Assume-Yes "true";\nquiet "2";\n' >"$scratch/$root/etc/apt/apt.conf.d/90yes"
     step "$name: README's $install_command installs what the quick start needs" \
         run_in "$root" env DEBIAN_FRONTEND=noninteractive bash -c "$install_command"
     step "$name: README's $quick_command passes" run_in "$root" bash -c "$quick_command"
@@ -83,11 +77,11 @@ source_package() { copy_sources "$scratch/source" && (cd "$scratch/source" && dp
 sbuild_package() {
     begun "buildd-$1"
     mkdir -p "$scratch/sbuild-$1"
-    (cd "$scratch/sbuild-$1" && SBUILD_CONFIG=$scratch/sbuild.conf sbuild --nolog --chroot-mode=unshare \
+    SBUILD_CONFIG=$scratch/sbuild.conf sbuild --nolog --build-dir="$scratch/sbuild-$1" --chroot-mode=unshare \
         --chroot="$scratch/buildd-$1.tar" --dist="$(dpkg-parsechangelog -S Distribution)" \
         --arch-any --no-arch-all --source --no-run-piuparts --run-lintian --lintian-opts="$(lintian_options "$1")" \
         --run-autopkgtest --autopkgtest-opts="--apt-upgrade -- unshare --tarball $scratch/buildd-$1.tar" \
-        "$scratch/source/${package}_$version.dsc")
+        "$scratch/source/${package}_$version.dsc"
 }
 
 if ((EUID == 0)); then

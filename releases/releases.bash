@@ -5,13 +5,9 @@
 
 releases_file=$(dirname "${BASH_SOURCE[0]}")/table
 
-release_lines() { # KIND: its lines, less the word, split by a space
-    sed -n -e 's/[[:space:]]\{1,\}/ /g' -e 's/ $//' -e "s/^$1 //p" "$releases_file"
-}
-
-release_codenames() {
-    release_lines release | cut -d ' ' -f 1
-}
+# release_lines KIND: its lines, less the word, split by a space.
+release_lines() { sed -n -e 's/[[:space:]]\{1,\}/ /g' -e 's/ $//' -e "s/^$1 //p" "$releases_file"; }
+release_codenames() { release_lines release | cut -d ' ' -f 1; }
 
 # release CODENAME: sets release_codename, _version, _apt and _name (Debian
 # VERSION, or the mark).
@@ -24,7 +20,8 @@ release() {
     [[ ! $release_version =~ ^[0-9] ]] || release_name="Debian $release_version"
 }
 
-release_apt_options() { # CODENAME: for mmdebstrap's --aptopt, a line each
+# release_apt_options CODENAME: for mmdebstrap's --aptopt, a line each.
+release_apt_options() {
     release "$1" || return
     [[ $release_apt == - ]] || tr , '\n' <<<"$release_apt" | sed -E 's/=(.*)/ "\1";/'
 }
@@ -37,7 +34,8 @@ lintian_options() {
     echo "--pedantic --info --fail-on=error,warning,info,pedantic${tags:+ --suppress-tags=$tags}"
 }
 
-lintian_clean() { # CODENAME FILE...
+# lintian_clean CODENAME FILE...
+lintian_clean() {
     local options
     options=$(lintian_options "$1") || return
     # shellcheck disable=SC2086 # an option a word

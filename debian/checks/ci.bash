@@ -5,7 +5,7 @@
 # of this release, begun first, as the build and reprotest take longer.
 # shellcheck shell=bash
 
-: "${scratch:?set by .ci/steps.bash}" "${host_codename:?set by .ci/steps.bash}" "${version:?set by .ci/steps.bash}"
+: "${scratch:?}" "${host_codename:?}" "${version:?}" # set by .ci/steps.bash
 # shellcheck source=releases/releases.bash
 source releases/releases.bash
 
@@ -17,8 +17,7 @@ if ((EUID == 0)); then
     begin cross releases/release-chroot --make "$cross" "$host_codename"
 fi
 
-# A repository of its own, so that git tells what a build leaves; the log
-# is blhc's.
+# A repository of its own, so that git tells what a build leaves.
 debian_build() {
     copy_sources "$built"
     (cd "$built/hello" && git init -q && git add -A && git -c user.name=ci -c user.email=ci@localhost commit -qm s &&
@@ -27,13 +26,11 @@ debian_build() {
 }
 
 tree_clean() {
-    local left
-    left=$(git -C "$built/hello" status --porcelain --untracked-files=all)
-    [[ -z $left ]] || { echo "expected the build to leave nothing that .gitignore does not hold, saw:" "$left"; return 1; }
+    [[ -z $(git -C "$built/hello" status --porcelain --untracked-files=all) ]] ||
+        { echo "expected the build to leave only what .gitignore holds, saw:"; git -C "$built/hello" status -s -uall; return 1; }
 }
 
 second_build() { (cd "$built/hello" && dpkg-buildpackage -us -uc) && tree_clean; }
-
 deb_files() { LC_ALL=C dpkg-deb -c "$built/$deb" | awk '$1 !~ /^d/ { print substr($6, 2) }' | LC_ALL=C sort; }
 
 # Under the package's name, as the archive has other commands named hello.
@@ -47,7 +44,6 @@ debian_contents() {
 reprotest_varied() { # NAME VARIATIONS [DEB_BUILD_OPTIONS]
     copy_sources "$scratch/$1" && (cd "$scratch/$1/hello" && DEB_BUILD_OPTIONS=${3:-} reprotest --vary="$2" .)
 }
-
 in_installs() { releases/release-chroot --run "$installs" env DEBIAN_FRONTEND=noninteractive "$@"; }
 
 # README's install under /usr/local, there too, must not change what the
@@ -59,9 +55,8 @@ autopkgtest_installed() {
     in_installs autopkgtest "/root/debs/${deb%.deb}.changes" -- null
 }
 
-# installs_beside: the package installs beside one, of a name and version no
-# archive package has, that ships /usr/bin/hello; both commands work; and apt
-# would replace neither.
+# installs_beside: beside a package of no archive's name and version that
+# ships /usr/bin/hello, both commands work, and apt would replace neither.
 installs_beside() {
     local root=$scratch/stand-in plan
     [[ -z $(apt-cache policy stand-in) ]] || { echo "expected the archive to have no package stand-in"; return 1; }
@@ -71,25 +66,18 @@ installs_beside() {
         "Maintainer: hello developers <hello@example.org>" "Description: ships /usr/bin/hello" >"$root/DEBIAN/control"
     dpkg-deb --root-owner-group --build "$root" "$installs/root/debs/stand-in.deb"
     in_installs apt-get install -y -qq /root/debs/stand-in.deb "/root/debs/$deb"
-    # shellcheck disable=SC2016 # the chroot's shell expands them
-    in_installs bash -c 'set -euo pipefail
-        [[ $(/usr/bin/$1 | od -An -c) == "$(printf "hello\nhello\nhello\n" | od -An -c)" ]] ||
-            { echo "expected /usr/bin/$1 to greet three times, saw: $(/usr/bin/$1)"; exit 1; }
-        [[ $(/usr/bin/hello) == stand-in ]] || { echo "expected /usr/bin/hello to be the stand-in'"'"'s"; exit 1; }' _ "$package"
+    [[ $(in_installs "/usr/bin/$package" && echo .) == $'hello\nhello\nhello\n.' ]] ||
+        { echo "expected /usr/bin/$package to greet three times"; return 1; }
+    [[ $(in_installs /usr/bin/hello) == stand-in ]] || { echo "expected /usr/bin/hello to be the stand-in's"; return 1; }
     plan=$(in_installs LC_ALL=C apt-get -s upgrade)
     ! grep -E "^(Inst|Remv) ($package|stand-in) " <<<"$plan" ||
         { echo "expected apt-get -s upgrade to leave both alone, saw the line above"; return 1; }
 }
 
 cross_commands=$(documented_block BUILDING.md "sudo dpkg --add-architecture arm64 && sudo apt-get update")
-cross_build() {
-    printf 'APT::Get::Assume-Yes "true";\nquiet "2";\n' >"$cross/etc/apt/apt.conf.d/90yes"
-    releases/release-chroot --run "$cross" env DEBIAN_FRONTEND=noninteractive bash -euo pipefail -c "$cross_commands"
-}
 
 # name_own: no archive package has the name or ships a path of the .deb (or
-# its alias where /bin, /sbin and /lib link into /usr), so it declares no
-# Conflicts.
+# its alias where /bin, /sbin and /lib link into /usr): it needs no Conflicts.
 name_own() {
     local path status
     [[ -z $(apt-cache policy "$package") ]] || { echo "expected the archive to have no package $package"; return 1; }
@@ -100,8 +88,7 @@ name_own() {
     done
 }
 
-step "dpkg-buildpackage -us -uc: builds and tests the package, leaving nothing .gitignore does not hold" \
-    debian_build
+step "dpkg-buildpackage -us -uc builds and tests it, leaving only what .gitignore holds" debian_build
 step "$deb holds the program, its page, its copyright and its changelog" debian_contents
 step "blhc --all: the build log shows every hardening flag on every compile and link" blhc --all "$built/build.log"
 step "a second dpkg-buildpackage in the same tree builds, and leaves it clean" second_build
@@ -121,13 +108,13 @@ if ((EUID == 0)); then
     step "autopkgtest in it: the installed package passes its tests, hello under /usr/local too" autopkgtest_installed
     step "apt-get in it: $package installs beside a stand-in that ships /usr/bin/hello, and stays" installs_beside
     step "a fresh chroot of $host_codename for BUILDING.md's arm64 cross build" begun cross
-    step "BUILDING.md's arm64 cross build builds the package there" cross_build
+    step "BUILDING.md's arm64 cross build builds the package there" releases/release-chroot --run "$cross" \
+        env DEBIAN_FRONTEND=noninteractive bash -euo pipefail -c "$cross_commands"
     step "lintian: no tag on the arm64 package" lintian_clean "$host_codename" "$cross/root/${package}_${version}_arm64.changes"
     rm -rf "$installs" "$cross"
     step "$package is a name of its own: no archive package has it or ships a path of $deb" name_own
     step "piuparts: installs and purges cleanly in a new chroot" piuparts --distribution="$host_codename" \
         --mirror="$(debian_mirror) main" --merged-usr --no-check-valid-until --tmpdir="$scratch" "$built/$deb"
 else
-    skipped "autopkgtest, apt beside another hello, the cross build, the archive's names and piuparts" \
-        "their chroots need root"
+    skipped "the package installed, cross-built, and against the archive" "their chroots need root"
 fi
