@@ -49,7 +49,7 @@ in_installs() { releases/release-chroot --run "$installs" env DEBIAN_FRONTEND=no
 # README's install under /usr/local, there too, must not change what the
 # tests judge; sbuild's autopkgtest (releases/ci.bash) has none.
 autopkgtest_installed() {
-    mkdir -p "$installs/root/debs" && cp "$built/${package}"_* "$installs/root/debs/"
+    mkdir -p "$installs/root/debs" && cp "$built/$package"* "$installs/root/debs/"
     in_installs bash -c 'cmake --preset release && cmake --build --preset release &&
         cmake --install build/release --prefix /usr/local' >/dev/null
     in_installs autopkgtest "/root/debs/${deb%.deb}.changes" -- null
