@@ -73,7 +73,8 @@ source_package() { copy_sources "$scratch/source" && (cd "$scratch/source" && dp
 
 # sbuild_package CODENAME: for the distribution that debian/changelog names,
 # whatever release builds it; lintian runs in the build's chroot, the tests
-# in a fresh one (autopkgtest-virt-unshare) of the same tarball.
+# in a fresh one of the tarball; piuparts, which needs a chroot of its own
+# making, in debian/checks/ci.bash.
 sbuild_package() {
     begun "buildd-$1"
     mkdir -p "$scratch/sbuild-$1"

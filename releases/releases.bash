@@ -9,8 +9,7 @@ releases_file=$(dirname "${BASH_SOURCE[0]}")/table
 release_lines() { sed -n -e 's/[[:space:]]\{1,\}/ /g' -e 's/ $//' -e "s/^$1 //p" "$releases_file"; }
 release_codenames() { release_lines release | cut -d ' ' -f 1; }
 
-# release CODENAME: sets release_codename, _version, _apt and _name (Debian
-# VERSION, or the mark).
+# release CODENAME: sets release_codename, _version, _apt and _name (Debian 12, or the mark).
 release() {
     # shellcheck disable=SC2034 # the callers read them
     read -r release_codename release_version release_apt < <(release_lines release | grep "^$1 ") ||

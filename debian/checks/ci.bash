@@ -12,6 +12,7 @@ source releases/releases.bash
 package=$(dpkg-parsechangelog -S Source)
 deb=${package}_${version}_$(dpkg --print-architecture).deb
 built=$scratch/debian installs=$scratch/chroot-installs cross=$scratch/chroot-cross
+cross_commands=$(documented_block BUILDING.md "sudo dpkg --add-architecture arm64 && sudo apt-get update")
 if ((EUID == 0)); then
     begin installs releases/release-chroot --include autopkgtest --make "$installs" "$host_codename"
     begin cross releases/release-chroot --make "$cross" "$host_codename"
@@ -73,8 +74,6 @@ installs_beside() {
     ! grep -E "^(Inst|Remv) ($package|stand-in) " <<<"$plan" ||
         { echo "expected apt-get -s upgrade to leave both alone, saw the line above"; return 1; }
 }
-
-cross_commands=$(documented_block BUILDING.md "sudo dpkg --add-architecture arm64 && sudo apt-get update")
 
 # name_own: no archive package has the name or ships a path of the .deb (or
 # its alias where /bin, /sbin and /lib link into /usr): it needs no Conflicts.
