@@ -23,8 +23,11 @@
         echo "expected podman run --rm${*:+ $*} --rootfs DIR /floor to run, saw: ${error%%\\n*}"
         return 1
     }
-    without_notices() {
-        "$@" 2>&1 | { grep -Ev "$podman_notices" || true; }
+    # quiet CMD...: CMD under CI's warnings as errors, and no warning of podman's but its notices.
+    quiet() {
+        local out
+        out=$(env CI=true "$@" 2>&1) || { echo "$out"; return 1; }
+        ! grep -Ev "$podman_notices" <<<"$out" | grep -iw warning
     }
     image_manifest() {
         local preset command expected=() listed
@@ -34,9 +37,9 @@
             expected+=("$target_image")
             command="cmake --preset $preset && cmake --build --preset $preset --target image"
             [[ $preset != release ]] || command=$image_command
-            without_warnings without_notices bash -c "$command"
+            quiet bash -c "$command"
         done
-        without_warnings without_notices bash -c "$manifest_command"
+        quiet bash -c "$manifest_command"
         listed=$(podman manifest inspect "localhost/hello:$version-multiarch" |
             jq -r '[.manifests[].platform | .os + "/" + .architecture + (if .variant then "/" + .variant else "" end)] | join(" ")')
         [[ $listed == "${expected[*]}" ]] ||
