@@ -2,8 +2,7 @@
 # SPDX-FileCopyrightText: 2026 the hello developers
 # SPDX-License-Identifier: MIT
 # The documents agree with what they describe: each case holds a claim of
-# theirs to what the program, a table or a script gives, as
-# documents/README.md's table of claims lists them. The variables that the
+# theirs to what the program, a table or a script gives. The variables that the
 # suites read are described in common/Suites.cmake.
 # shellcheck disable=SC2016 # backquotes in single quotes are Markdown's
 

@@ -1,9 +1,9 @@
 #!/usr/bin/env bats
 # SPDX-FileCopyrightText: 2026 the hello developers
 # SPDX-License-Identifier: MIT
-# What cannot read targets/table agrees with it: the presets, the
-# platforms that BUILDING.md lists, the cross compilers that debian/control
-# installs, and the link form that this build found. The variables that the
+# What cannot read targets/table agrees with it: the presets, the cross
+# compilers that debian/control installs, and the link form that this build
+# found. The variables that the
 # suites read are described in common/Suites.cmake.
 
 # shellcheck source=common/helpers.bash
