@@ -30,7 +30,6 @@ function(hello_decide_order)
     string(REGEX REPLACE ";.*" "" runner "${CMAKE_CROSSCOMPILING_EMULATOR}")
     set(decided_for "${HELLO_LLD}|${CMAKE_CXX_COMPILER}|${CMAKE_CXX_COMPILER_VERSION}|${HELLO_HARDENING}|\
 ${CMAKE_CXX_FLAGS}|${CMAKE_EXE_LINKER_FLAGS}")
-    set(CMAKE_REQUIRED_FLAGS -fPIE)
     set(CMAKE_REQUIRED_LINK_OPTIONS -static-pie ${ARGN} -Wl,--fatal-warnings ${hello_ordering})
     if(CMAKE_CROSSCOMPILING AND NOT (IS_ABSOLUTE "${runner}" AND EXISTS "${runner}" AND NOT IS_DIRECTORY "${runner}"))
         # CMake can crash running a check with no emulator; not cached, for one installed later.
@@ -70,26 +69,11 @@ no emulator, or it is not installed), so the start-up of hello is linked in no p
     message(NOTICE "hello: ${why}, so the start-up of hello is linked in no particular order")
 endfunction()
 
-# hello_pack_relocs(LD LINKER_OPTIONS...): an older lld knows the second alone.
-function(hello_pack_relocs ld)
-    set(CMAKE_REQUIRED_FLAGS -fPIE)
-    foreach(flag -Wl,-z,pack-relative-relocs -Wl,--pack-dyn-relocs=relr)
-        string(MAKE_C_IDENTIFIER "HELLO_${ld}${flag}" supported)
-        check_linker_flag(CXX "${ARGN};-Wl,--fatal-warnings;${flag}" ${supported})
-        if(${supported})
-            target_link_options(hello_options INTERFACE ${flag})
-            set(HELLO_PACKS_RELOCS ON PARENT_SCOPE)
-            return()
-        endif()
-    endforeach()
-endfunction()
-
+set(CMAKE_REQUIRED_FLAGS -fPIE)
 set(HELLO_LINK shared CACHE INTERNAL "how hello is linked, static or shared")
 if(HELLO_STATIC)
-    set(CMAKE_REQUIRED_FLAGS -fPIE)
     set(CMAKE_REQUIRED_LINK_OPTIONS -static-pie -Wl,--fatal-warnings)
     check_cxx_source_compiles("${hello_program}" HELLO_CAN_LINK_STATIC_PIE)
-    unset(CMAKE_REQUIRED_FLAGS)
     unset(CMAKE_REQUIRED_LINK_OPTIONS)
 endif()
 if(HELLO_STATIC AND HELLO_CAN_LINK_STATIC_PIE)
@@ -118,12 +102,23 @@ else()
         hello_order_startup(hello)
         set(linker LLD ${lld})
     endif()
-    hello_pack_relocs(${linker})
+    # An older lld knows the second alone.
+    list(POP_FRONT linker linker_name)
+    foreach(flag -Wl,-z,pack-relative-relocs -Wl,--pack-dyn-relocs=relr)
+        string(MAKE_C_IDENTIFIER "HELLO_${linker_name}${flag}" packs)
+        check_linker_flag(CXX "${linker};-Wl,--fatal-warnings;${flag}" ${packs})
+        if(${packs})
+            target_link_options(hello_options INTERFACE ${flag})
+            set(HELLO_PACKS_RELOCS ON)
+            break()
+        endif()
+    endforeach()
 endif()
+unset(CMAKE_REQUIRED_FLAGS)
 
-# hello_link_files(OUT): the real paths of the archives and objects from outside
+# HELLO_LINK_FILES: the real paths of the archives and objects from outside
 # the build that a probe's link names (GNU ld's --trace, lld's --verbose).
-function(hello_link_files out)
+block(PROPAGATE HELLO_LINK_FILES)
     get_property(options TARGET hello_options PROPERTY INTERFACE_LINK_OPTIONS)
     # CMake makes the probe position-independent as it does hello.
     try_compile(probed SOURCE_FROM_VAR link-files.cpp hello_program NO_CACHE
@@ -143,15 +138,12 @@ function(hello_link_files out)
         file(REAL_PATH "${path}" path)
         cmake_path(IS_PREFIX probe "${path}" own)
         if(path MATCHES "\\.[ao]$" AND EXISTS "${path}" AND NOT IS_DIRECTORY "${path}" AND NOT own)
-            list(APPEND files "${path}")
+            list(APPEND HELLO_LINK_FILES "${path}")
         endif()
     endforeach()
-    list(REMOVE_DUPLICATES files)
-    list(SORT files)
-    set(${out} "${files}" PARENT_SCOPE)
-endfunction()
-
-hello_link_files(HELLO_LINK_FILES)
+    list(REMOVE_DUPLICATES HELLO_LINK_FILES)
+    list(SORT HELLO_LINK_FILES)
+endblock()
 # What the link depends on is a stamp of the files' contents (LinkFiles.cmake),
 # as dpkg dates a file by its package, not by its install.
 set(stamp ${PROJECT_BINARY_DIR}/link-files.md5)
