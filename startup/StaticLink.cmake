@@ -144,12 +144,14 @@ block(PROPAGATE HELLO_LINK_FILES)
     list(REMOVE_DUPLICATES HELLO_LINK_FILES)
     list(SORT HELLO_LINK_FILES)
 endblock()
-# What the link depends on is a stamp of the files' contents (LinkFiles.cmake),
-# as dpkg dates a file by its package, not by its install.
+# What the link depends on is a stamp of the files' contents, touched only where
+# one changed, as dpkg dates a file by its package, not by its install; this file
+# is summed too, so that the list is never empty.
 set(stamp ${PROJECT_BINARY_DIR}/link-files.md5)
 add_custom_target(hello_link_files
-    COMMAND ${CMAKE_COMMAND} "-DFILES=${HELLO_LINK_FILES}" -DSTAMP=${stamp} -P ${CMAKE_CURRENT_LIST_DIR}/LinkFiles.cmake
-    BYPRODUCTS ${stamp} VERBATIM)
+    COMMAND ${CMAKE_COMMAND} -E md5sum ${CMAKE_CURRENT_LIST_FILE} ${HELLO_LINK_FILES} > ${stamp}.new
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${stamp}.new ${stamp}
+    BYPRODUCTS ${stamp} ${stamp}.new VERBATIM)
 set_property(TARGET hello_options APPEND PROPERTY INTERFACE_LINK_DEPENDS ${stamp})
 # A file that an upgrade removes would stop the build: it configures anew first.
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${HELLO_LINK_FILES})
