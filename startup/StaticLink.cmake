@@ -3,8 +3,6 @@
 # How hello is linked: a static PIE spares each run the loader and the shared
 # C++ runtime's relocations, the most of its cost; packed relocations, and lld
 # laying out the start-up in the order a run takes it, make the rest cheaper.
-# Defines HELLO_LINK (static or shared, cached for scripts), HELLO_ORDERED,
-# HELLO_PACKS_RELOCS, HELLO_LLD, HELLO_LINK_FILES, hello_order_startup(TARGET).
 
 include(CheckCXXSourceCompiles)
 include(CheckCXXSourceRuns)
