@@ -3,8 +3,6 @@
 # How hello is linked: a static PIE spares each run the loader and the shared
 # C++ runtime's relocations, the most of its cost; packed relocations, and lld
 # laying out the start-up in the order a run takes it, make the rest cheaper.
-# Defines HELLO_LINK (static or shared, cached for scripts), HELLO_ORDERED,
-# HELLO_PACKS_RELOCS, HELLO_LLD, HELLO_LINK_FILES, hello_order_startup(TARGET).
 
 include(CheckCXXSourceCompiles)
 include(CheckCXXSourceRuns)
@@ -30,7 +28,6 @@ function(hello_decide_order)
     string(REGEX REPLACE ";.*" "" runner "${CMAKE_CROSSCOMPILING_EMULATOR}")
     set(decided_for "${HELLO_LLD}|${CMAKE_CXX_COMPILER}|${CMAKE_CXX_COMPILER_VERSION}|${HELLO_HARDENING}|\
 ${CMAKE_CXX_FLAGS}|${CMAKE_EXE_LINKER_FLAGS}")
-    set(CMAKE_REQUIRED_FLAGS -fPIE)
     set(CMAKE_REQUIRED_LINK_OPTIONS -static-pie ${ARGN} -Wl,--fatal-warnings ${hello_ordering})
     if(CMAKE_CROSSCOMPILING AND NOT (IS_ABSOLUTE "${runner}" AND EXISTS "${runner}" AND NOT IS_DIRECTORY "${runner}"))
         # CMake can crash running a check with no emulator; not cached, for one installed later.
@@ -70,26 +67,11 @@ no emulator, or it is not installed), so the start-up of hello is linked in no p
     message(NOTICE "hello: ${why}, so the start-up of hello is linked in no particular order")
 endfunction()
 
-# hello_pack_relocs(LD LINKER_OPTIONS...): an older lld knows the second alone.
-function(hello_pack_relocs ld)
-    set(CMAKE_REQUIRED_FLAGS -fPIE)
-    foreach(flag -Wl,-z,pack-relative-relocs -Wl,--pack-dyn-relocs=relr)
-        string(MAKE_C_IDENTIFIER "HELLO_${ld}${flag}" supported)
-        check_linker_flag(CXX "${ARGN};-Wl,--fatal-warnings;${flag}" ${supported})
-        if(${supported})
-            target_link_options(hello_options INTERFACE ${flag})
-            set(HELLO_PACKS_RELOCS ON PARENT_SCOPE)
-            return()
-        endif()
-    endforeach()
-endfunction()
-
+set(CMAKE_REQUIRED_FLAGS -fPIE)
 set(HELLO_LINK shared CACHE INTERNAL "how hello is linked, static or shared")
 if(HELLO_STATIC)
-    set(CMAKE_REQUIRED_FLAGS -fPIE)
     set(CMAKE_REQUIRED_LINK_OPTIONS -static-pie -Wl,--fatal-warnings)
     check_cxx_source_compiles("${hello_program}" HELLO_CAN_LINK_STATIC_PIE)
-    unset(CMAKE_REQUIRED_FLAGS)
     unset(CMAKE_REQUIRED_LINK_OPTIONS)
 endif()
 if(HELLO_STATIC AND HELLO_CAN_LINK_STATIC_PIE)
@@ -118,12 +100,23 @@ else()
         hello_order_startup(hello)
         set(linker LLD ${lld})
     endif()
-    hello_pack_relocs(${linker})
+    # An older lld knows the second alone.
+    list(POP_FRONT linker linker_name)
+    foreach(flag -Wl,-z,pack-relative-relocs -Wl,--pack-dyn-relocs=relr)
+        string(MAKE_C_IDENTIFIER "HELLO_${linker_name}${flag}" packs)
+        check_linker_flag(CXX "${linker};-Wl,--fatal-warnings;${flag}" ${packs})
+        if(${packs})
+            target_link_options(hello_options INTERFACE ${flag})
+            set(HELLO_PACKS_RELOCS ON)
+            break()
+        endif()
+    endforeach()
 endif()
+unset(CMAKE_REQUIRED_FLAGS)
 
-# hello_link_files(OUT): the real paths of the archives and objects from outside
+# HELLO_LINK_FILES: the real paths of the archives and objects from outside
 # the build that a probe's link names (GNU ld's --trace, lld's --verbose).
-function(hello_link_files out)
+block(PROPAGATE HELLO_LINK_FILES)
     get_property(options TARGET hello_options PROPERTY INTERFACE_LINK_OPTIONS)
     # CMake makes the probe position-independent as it does hello.
     try_compile(probed SOURCE_FROM_VAR link-files.cpp hello_program NO_CACHE
@@ -143,21 +136,20 @@ function(hello_link_files out)
         file(REAL_PATH "${path}" path)
         cmake_path(IS_PREFIX probe "${path}" own)
         if(path MATCHES "\\.[ao]$" AND EXISTS "${path}" AND NOT IS_DIRECTORY "${path}" AND NOT own)
-            list(APPEND files "${path}")
+            list(APPEND HELLO_LINK_FILES "${path}")
         endif()
     endforeach()
-    list(REMOVE_DUPLICATES files)
-    list(SORT files)
-    set(${out} "${files}" PARENT_SCOPE)
-endfunction()
-
-hello_link_files(HELLO_LINK_FILES)
-# What the link depends on is a stamp of the files' contents (LinkFiles.cmake),
-# as dpkg dates a file by its package, not by its install.
+    list(REMOVE_DUPLICATES HELLO_LINK_FILES)
+    list(SORT HELLO_LINK_FILES)
+endblock()
+# What the link depends on is a stamp of the files' contents, touched only where
+# one changed, as dpkg dates a file by its package, not by its install; this file
+# is summed too, so that the list is never empty.
 set(stamp ${PROJECT_BINARY_DIR}/link-files.md5)
 add_custom_target(hello_link_files
-    COMMAND ${CMAKE_COMMAND} "-DFILES=${HELLO_LINK_FILES}" -DSTAMP=${stamp} -P ${CMAKE_CURRENT_LIST_DIR}/LinkFiles.cmake
-    BYPRODUCTS ${stamp} VERBATIM)
+    COMMAND ${CMAKE_COMMAND} -E md5sum ${CMAKE_CURRENT_LIST_FILE} ${HELLO_LINK_FILES} > ${stamp}.new
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${stamp}.new ${stamp}
+    BYPRODUCTS ${stamp} ${stamp}.new VERBATIM)
 set_property(TARGET hello_options APPEND PROPERTY INTERFACE_LINK_DEPENDS ${stamp})
 # A file that an upgrade removes would stop the build: it configures anew first.
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${HELLO_LINK_FILES})

@@ -1,7 +1,5 @@
 # SPDX-FileCopyrightText: 2026 the hello developers
 # SPDX-License-Identifier: MIT
-# CI's checks of startup/: the benchmark measures every command (figures not
-# judged); startup.order written again holds the committed order.
 # shellcheck shell=bash disable=SC2154 # .ci/steps.bash sets scratch and host_codename
 # shellcheck source=releases/releases.bash
 source releases/releases.bash
