@@ -66,13 +66,11 @@ file_sums() {
     done
 }
 
-# urn_of: a URN of a UUID (RFC 9562's version 8) of the first 128 bits of
-# standard input's SHA-256, claiming no domain. uuidgen --sha1 would need
-# uuid-runtime, which the build machines lack.
+# urn_of: a URN of a name-based UUID (version 5) of standard input's SHA-256.
 urn_of() {
     local sum
     sum=$(sha256sum)
-    echo "urn:uuid:${sum:0:8}-${sum:8:4}-8${sum:13:3}-$(printf '%x' $(((16#${sum:16:1} & 3) | 8)))${sum:17:3}-${sum:20:12}"
+    echo "urn:uuid:$(uuidgen --sha1 --namespace @oid --name "${sum:0:64}")"
 }
 
 # sum_set NEW OLD: NEW/SHA256SUMS, with OLD's signature where the same.
