@@ -12,16 +12,12 @@
 # Fails where no package holds some PATH.
 package_of() {
     local native found owner i out="" unheld=0
-    local -a paths queries owners
+    local -a paths owners
     local -A held
     (($#)) || return 0
     native=$(dpkg --print-architecture)
     mapfile -t paths < <(realpath -m -- "$@")
     paths=("$@" "${paths[@]}")
-    for i in "${paths[@]}"; do
-        queries+=("$i")
-        [[ $i != /usr/* ]] || queries+=("${i#/usr}")
-    done
     while IFS= read -r found; do
         [[ $found != diversion\ * ]] || continue
         IFS=', ' read -ra owners <<<"${found%%: *}"
@@ -30,7 +26,7 @@ package_of() {
                 held[${found#*: }]+="$owner "
             fi
         done
-    done < <(dpkg-query -S -- "${queries[@]}" 2>/dev/null)
+    done < <(dpkg-query -S -- "${paths[@]}" "${paths[@]/#\/usr\//\/}" 2>/dev/null)
     for ((i = 0; i < $#; i++)); do
         found=${held[${paths[i]}]-}${held[${paths[i]#/usr}]-}${held[${paths[i + $#]}]-}${held[${paths[i + $#]#/usr}]-}
         [[ -n $found ]] || unheld=1
