@@ -1,17 +1,12 @@
 # SPDX-FileCopyrightText: 2026 the hello developers
 # SPDX-License-Identifier: MIT
-# What the static hello holds of other works: the libraries that the static
-# link puts in its file, their licenses, and the notice (NOTICE.in) that
-# names them with their Debian packages and source packages, which the
-# tarball and the image carry beside the program.
-#
-# Uses HELLO_LINK and HELLO_LINK_FILES (StaticLink.cmake). Defines, empty
-# where hello links shared: HELLO_LINKED_DIR, a folder of NOTICE and
-# LICENSES/ (the texts as the libraries' packages give them);
-# HELLO_LINKED_LICENSES, the SPDX expression of the program's file;
-# HELLO_LINKED_PACKAGES, the libraries' Debian packages; HELLO_LINKED_SOURCES,
-# their source packages, SOURCE=VERSION each; HELLO_LINKED_PATH_<FILE>, the
-# file that the link takes of each library (libc.a, libstdc++.a, ...).
+# What the static link puts in hello of other works, for the tarball and the
+# image. From HELLO_LINK and HELLO_LINK_FILES (StaticLink.cmake), defines, empty
+# where hello links shared: HELLO_LINKED_DIR, NOTICE (from NOTICE.in) and
+# LICENSES/, the texts as the libraries' packages give them; HELLO_LINKED_LICENSES,
+# the SPDX expression of the program's file; HELLO_LINKED_PACKAGES, the libraries'
+# Debian packages; HELLO_LINKED_SOURCES, their source packages, SOURCE=VERSION
+# each; HELLO_LINKED_PATH_<FILE>, the file taken of each (libc.a, ...).
 set(HELLO_LINKED_DIR "")
 set(HELLO_LINKED_LICENSES MIT)
 set(HELLO_LINKED_PACKAGES "")
@@ -52,9 +47,9 @@ set(linked ${PROJECT_BINARY_DIR}/linked)
 file(REMOVE_RECURSE ${linked})
 file(MAKE_DIRECTORY ${linked}/LICENSES)
 set(HELLO_LINKED_LINES "")
-set(HELLO_LINKED_EXAMPLE "")
 set(licenses MIT)
 set(cross_copies "")
+set(cross_sources "")
 foreach(row IN LISTS rows)
     string(REPLACE "|" ";" row "${row}")
     list(POP_FRONT row file what source_name license)
@@ -84,15 +79,12 @@ foreach(row IN LISTS rows)
             endif()
             set(by " by the source package ${source} ${source_version}")
             list(APPEND cross_copies ${package})
-            list(APPEND HELLO_LINKED_SOURCES ${source}=${source_version})
+            list(APPEND cross_sources ${source}=${source_version})
             set(source ${CMAKE_MATCH_2})
             set(source_version ${CMAKE_MATCH_3})
         endif()
         list(APPEND HELLO_LINKED_PACKAGES ${package})
         list(APPEND HELLO_LINKED_SOURCES ${source}=${source_version})
-        if(NOT HELLO_LINKED_EXAMPLE)
-            set(HELLO_LINKED_EXAMPLE ${source}/${source_version})
-        endif()
         string(APPEND HELLO_LINKED_LINES "- ${what} (${file}), under ${license}: Debian's package ${package} ${version}, "
             "built from the source package ${source} ${source_version}${by}\n")
     endif()
@@ -102,6 +94,8 @@ foreach(row IN LISTS rows)
     endforeach()
     list(APPEND licenses "${license}")
 endforeach()
+string(REGEX REPLACE "^([^=;]*)=([^;]*).*" "\\1/\\2" HELLO_LINKED_EXAMPLE "${HELLO_LINKED_SOURCES}")
+list(APPEND HELLO_LINKED_SOURCES ${cross_sources})
 list(REMOVE_DUPLICATES licenses)
 list(REMOVE_DUPLICATES HELLO_LINKED_PACKAGES)
 list(REMOVE_DUPLICATES HELLO_LINKED_SOURCES)
