@@ -1,17 +1,12 @@
 # SPDX-FileCopyrightText: 2026 the hello developers
 # SPDX-License-Identifier: MIT
-# What the static hello holds of other works: the libraries that the static
-# link puts in its file, their licenses, and the notice (NOTICE.in) that
-# names them with their Debian packages and source packages, which the
-# tarball and the image carry beside the program.
-#
-# Uses HELLO_LINK and HELLO_LINK_FILES (StaticLink.cmake). Defines, empty
-# where hello links shared: HELLO_LINKED_DIR, a folder of NOTICE and
-# LICENSES/ (the texts as the libraries' packages give them);
-# HELLO_LINKED_LICENSES, the SPDX expression of the program's file;
-# HELLO_LINKED_PACKAGES, the libraries' Debian packages; HELLO_LINKED_SOURCES,
-# their source packages, SOURCE=VERSION each; HELLO_LINKED_PATH_<FILE>, the
-# file that the link takes of each library (libc.a, libstdc++.a, ...).
+# What the static link puts in hello of other works, for the tarball and the
+# image. From HELLO_LINK and HELLO_LINK_FILES (StaticLink.cmake), defines, empty
+# where hello links shared: HELLO_LINKED_DIR, NOTICE (from NOTICE.in) and
+# LICENSES/, the texts as the libraries' packages give them; HELLO_LINKED_LICENSES,
+# the SPDX expression of the program's file; HELLO_LINKED_PACKAGES, the libraries'
+# Debian packages; HELLO_LINKED_SOURCES, their source packages, SOURCE=VERSION
+# each; HELLO_LINKED_PATH_<FILE>, the file taken of each (libc.a, ...).
 set(HELLO_LINKED_DIR "")
 set(HELLO_LINKED_LICENSES MIT)
 set(HELLO_LINKED_PACKAGES "")
@@ -38,15 +33,11 @@ function(hello_license_text license package file)
         file(COPY_FILE /usr/share/common-licenses/${common_${license}} ${file})
     elseif(license STREQUAL GCC-exception-3.1)
         file(READ /usr/share/doc/${package}/copyright copyright)
-        set(last "requirements of the license of GCC.\n")
-        string(FIND "${copyright}" "GCC RUNTIME LIBRARY EXCEPTION" begin)
-        string(FIND "${copyright}" "${last}" end)
-        if(begin EQUAL -1 OR end LESS begin)
+        string(REGEX MATCH "GCC RUNTIME LIBRARY EXCEPTION.*requirements of the license of GCC\\.\n"
+            text "${copyright}")
+        if(NOT text)
             message(FATAL_ERROR "hello: /usr/share/doc/${package}/copyright does not state GCC's runtime library exception")
         endif()
-        string(LENGTH "${last}" length)
-        math(EXPR length "${end} + ${length} - ${begin}")
-        string(SUBSTRING "${copyright}" ${begin} ${length} text)
         file(WRITE ${file} "${text}")
     else()
         message(FATAL_ERROR "hello: release-set/Linked.cmake knows no text of ${license}")
@@ -57,9 +48,9 @@ set(linked ${PROJECT_BINARY_DIR}/linked)
 file(REMOVE_RECURSE ${linked})
 file(MAKE_DIRECTORY ${linked}/LICENSES)
 set(HELLO_LINKED_LINES "")
-set(HELLO_LINKED_EXAMPLE "")
 set(licenses MIT)
 set(cross_copies "")
+set(cross_sources "")
 foreach(row IN LISTS rows)
     string(REPLACE "|" ";" row "${row}")
     list(POP_FRONT row file what source_name license)
@@ -81,25 +72,20 @@ foreach(row IN LISTS rows)
             OUTPUT_VARIABLE fields COMMAND_ERROR_IS_FATAL ANY)
         string(REGEX REPLACE ":.*" "" package "${package}")
         string(REPLACE "|" ";" fields "${fields}")
-        list(POP_FRONT fields version built_by built_by_version built_using)
-        set(source ${built_by})
-        set(source_version ${built_by_version})
+        list(POP_FRONT fields version source source_version built_using)
         set(by "")
-        if(NOT built_by MATCHES "^${source_name}$")
+        if(NOT source MATCHES "^${source_name}$")
             if(NOT built_using MATCHES "(^|, )(${source_name}) \\(= ([^)]+)\\)")
                 message(FATAL_ERROR "hello: ${package}, which holds ${path}, names no source package that matches ${source_name}")
             endif()
+            set(by " by the source package ${source} ${source_version}")
+            list(APPEND cross_copies ${package})
+            list(APPEND cross_sources ${source}=${source_version})
             set(source ${CMAKE_MATCH_2})
             set(source_version ${CMAKE_MATCH_3})
-            set(by " by the source package ${built_by} ${built_by_version}")
-            list(APPEND cross_copies ${package})
-            list(APPEND HELLO_LINKED_SOURCES ${built_by}=${built_by_version})
         endif()
         list(APPEND HELLO_LINKED_PACKAGES ${package})
         list(APPEND HELLO_LINKED_SOURCES ${source}=${source_version})
-        if(NOT HELLO_LINKED_EXAMPLE)
-            set(HELLO_LINKED_EXAMPLE ${source}/${source_version})
-        endif()
         string(APPEND HELLO_LINKED_LINES "- ${what} (${file}), under ${license}: Debian's package ${package} ${version}, "
             "built from the source package ${source} ${source_version}${by}\n")
     endif()
@@ -109,6 +95,8 @@ foreach(row IN LISTS rows)
     endforeach()
     list(APPEND licenses "${license}")
 endforeach()
+string(REGEX REPLACE "^([^=;]*)=([^;]*).*" "\\1/\\2" HELLO_LINKED_EXAMPLE "${HELLO_LINKED_SOURCES}")
+list(APPEND HELLO_LINKED_SOURCES ${cross_sources})
 list(REMOVE_DUPLICATES licenses)
 list(REMOVE_DUPLICATES HELLO_LINKED_PACKAGES)
 list(REMOVE_DUPLICATES HELLO_LINKED_SOURCES)

@@ -573,7 +573,7 @@ served_source() {
     local namespace
     needs jq jq "the bill of materials cannot be read"
     namespace=$(jq -r .documentNamespace "$bom")
-    [[ $namespace =~ ^urn:uuid:[0-9a-f]{8}-[0-9a-f]{4}-8[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$ ]] ||
+    [[ $namespace =~ ^urn:uuid:[0-9a-f]{8}-[0-9a-f]{4}-5[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$ ]] ||
         fail_case "expected the namespace to be a URN of a UUID of the checksums, saw: $namespace"
 }
 
@@ -667,7 +667,7 @@ local_archive() {
         # checksums, as sources/SHA256SUMS gives them.
         jq -e --arg namespace "$(jq -r .documentNamespace "$bom")" --arg sha1 "$(sha1sum <"$bom" | cut -d' ' -f1)" '
             .spdxVersion == "SPDX-2.3" and .documentNamespace != $namespace and
-            (.documentNamespace | test("^urn:uuid:[0-9a-f]{8}-[0-9a-f]{4}-8[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$")) and
+            (.documentNamespace | test("^urn:uuid:[0-9a-f]{8}-[0-9a-f]{4}-5[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$")) and
             .externalDocumentRefs == [{externalDocumentId: "DocumentRef-set", spdxDocument: $namespace,
                 checksum: {algorithm: "SHA1", checksumValue: $sha1}}]' "$record" >/dev/null ||
             fail_case "$case: expected the record to be SPDX 2.3 of a namespace of its own, naming the bill's:" \

@@ -4,24 +4,18 @@
 # holds a file, the bill's names and queries, the set's checksums.
 # shellcheck shell=bash
 
-# package_of PATH...: the packages that hold the files, a line each, sorted,
-# as dpkg names them (PACKAGE:ARCH where several copies are installed, as
-# dpkg-query -W takes them). A file counts for the package of its name and
-# of where it resolves, with merged /usr or without; for this machine's
-# copy alone where that holds it too, the copies sharing it byte for byte.
-# Fails where no package holds some PATH.
+# package_of PATH...: the packages that hold the files, sorted, as dpkg-query
+# -W takes them (PACKAGE:ARCH where several copies are installed), of each
+# file's name and of where it resolves, with merged /usr or without; this
+# machine's copy alone where it holds the file too. Fails where none holds one.
 package_of() {
     local native found owner i out="" unheld=0
-    local -a paths queries owners
+    local -a paths owners
     local -A held
     (($#)) || return 0
     native=$(dpkg --print-architecture)
     mapfile -t paths < <(realpath -m -- "$@")
     paths=("$@" "${paths[@]}")
-    for i in "${paths[@]}"; do
-        queries+=("$i")
-        [[ $i != /usr/* ]] || queries+=("${i#/usr}")
-    done
     while IFS= read -r found; do
         [[ $found != diversion\ * ]] || continue
         IFS=', ' read -ra owners <<<"${found%%: *}"
@@ -30,7 +24,7 @@ package_of() {
                 held[${found#*: }]+="$owner "
             fi
         done
-    done < <(dpkg-query -S -- "${queries[@]}" 2>/dev/null)
+    done < <(dpkg-query -S -- "${paths[@]}" "${paths[@]/#\/usr\//\/}" 2>/dev/null)
     for ((i = 0; i < $#; i++)); do
         found=${held[${paths[i]}]-}${held[${paths[i]#/usr}]-}${held[${paths[i + $#]}]-}${held[${paths[i + $#]#/usr}]-}
         [[ -n $found ]] || unheld=1
@@ -42,7 +36,7 @@ package_of() {
 
 # The bill's SPDX IDs and its source packages (of the libraries linked in),
 # for a jq program that reads or writes it to begin with.
-# shellcheck disable=SC2016 # jq's variables
+# shellcheck disable=SC2016,SC2034 # jq's variables, for the callers
 bill_jq='def id: "SPDXRef-" + gsub("[^A-Za-z0-9.-]"; "-");
 def package_id: "Debian-\(.package)-\(.arch)" | id;
 def source_id: "Debian-source-\(.source)-\(.version)" | id;
@@ -51,11 +45,6 @@ def source_packages: .packages[] | select(any(.externalRefs[]?; .referenceLocato
 def relation($type; $from; $to): {spdxElementId: $from, relationshipType: $type, relatedSpdxElement: $to};
 def checksums: [{algorithm: "SHA1", checksumValue: .sha1}, {algorithm: "SHA256", checksumValue: .sha256}];
 '
-
-# bill_sources BILL: "SOURCE VERSION" of each source package of BILL.
-bill_sources() {
-    jq -r "$bill_jq"'source_packages | "\(.name) \(.versionInfo)"' "$1" | LC_ALL=C sort -u
-}
 
 # file_sums FOLDER: {name, sha1, sha256} of each file, a JSON line each.
 file_sums() {
@@ -66,13 +55,11 @@ file_sums() {
     done
 }
 
-# urn_of: a URN of a UUID (RFC 9562's version 8) of the first 128 bits of
-# standard input's SHA-256, claiming no domain. uuidgen --sha1 would need
-# uuid-runtime, which the build machines lack.
+# urn_of: a URN of a name-based UUID (version 5) of standard input's SHA-256.
 urn_of() {
     local sum
     sum=$(sha256sum)
-    echo "urn:uuid:${sum:0:8}-${sum:8:4}-8${sum:13:3}-$(printf '%x' $(((16#${sum:16:1} & 3) | 8)))${sum:17:3}-${sum:20:12}"
+    echo "urn:uuid:$(uuidgen --sha1 --namespace @oid --name "${sum:0:64}")"
 }
 
 # sum_set NEW OLD: NEW/SHA256SUMS, with OLD's signature where the same.
