@@ -1,7 +1,6 @@
 # SPDX-FileCopyrightText: 2026 the hello developers
 # SPDX-License-Identifier: MIT
-# The sources as written: shell and Python scripts, copyright and license,
-# the C++ layout, clang-tidy's findings.
+# The sources as written.
 # shellcheck shell=bash
 
 # scripts EXTENSIONS INTERPRETER: the files, tracked or new, of those
