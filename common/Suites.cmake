@@ -5,16 +5,10 @@
 # the environment below; with HELLO_TEST_INSTALLED, of nothing but HELLO.
 
 include_guard(GLOBAL)
-# CTest's dashboards and memory check are the developers'.
-if(HELLO_DEVELOPER_MODE)
-    include(CTest)
-else()
-    option(BUILD_TESTING "Build the tests" ON)
-    if(BUILD_TESTING)
-        enable_testing()
-    endif()
-endif()
+# Not include(CTest): a plain configure looks for no valgrind.
+option(BUILD_TESTING "Build the tests" ON)
 if(BUILD_TESTING)
+    enable_testing()
     find_program(BATS_EXECUTABLE bats)
     if(NOT BATS_EXECUTABLE)
         message(NOTICE "hello: bats not found (Debian package bats); the tests are not built")
@@ -26,15 +20,12 @@ endif()
 function(hello_suite path)
     cmake_parse_arguments(PARSE_ARGV 1 suite "" "TIMEOUT" "LABELS;BUILDS")
     if(NOT suite_LABELS MATCHES "^((program|installed|developer);?)+$" OR suite_UNPARSED_ARGUMENTS)
-        message(FATAL_ERROR "hello_suite: expected PATH LABELS LABEL... [BUILDS TARGET...] [TIMEOUT SECONDS], "
-            "the labels program, installed or developer, saw: ${path} ${ARGN}")
+        message(FATAL_ERROR "hello_suite: expected PATH LABELS LABEL... (program, installed or developer) "
+            "[BUILDS TARGET...] [TIMEOUT SECONDS], saw: ${path} ${ARGN}")
     endif()
     if(BUILD_TESTING AND BATS_EXECUTABLE)
         if(suite_BUILDS)
             set_target_properties(${suite_BUILDS} PROPERTIES EXCLUDE_FROM_ALL OFF)
-        endif()
-        if(NOT suite_TIMEOUT)
-            set(suite_TIMEOUT 300)
         endif()
         # A deferred call's arguments are read when it runs, so they are written in.
         cmake_language(EVAL CODE "cmake_language(DEFER DIRECTORY [[${PROJECT_SOURCE_DIR}]] CALL hello_add_suite
@@ -52,21 +43,21 @@ endif()
 function(hello_add_suite path timeout)
     get_filename_component(suite ${path} NAME)
     add_test(NAME ${suite} COMMAND ${BATS_EXECUTABLE} ${PROJECT_SOURCE_DIR}/${path}.bats)
+    if(NOT timeout)
+        set(timeout 300)
+    endif()
     set_tests_properties(${suite} PROPERTIES LABELS "${ARGN}" TIMEOUT ${timeout})
     if(HELLO_TEST_INSTALLED)
         return()
     endif()
     list(JOIN CMAKE_CROSSCOMPILING_EMULATOR " " emulator)
-    if(CMAKE_CROSSCOMPILING)
-        set(objdump ${CMAKE_OBJDUMP})
-    endif()
     # The modules of the house leave theirs empty without HELLO_DEVELOPER_MODE.
     set(environment
         HELLO=$<TARGET_FILE:hello>                          # the program under test
         HELLO_FLOOR=$<TARGET_FILE:floor>                    # three bare writes in C, linked as hello is
         HELLO_STREAMS_FLOOR=$<TARGET_FILE:streams-floor>    # the streams made ready, one write, laid out as hello
         HELLO_EMULATOR=${emulator}                          # what runs the target's programs here, words split at spaces; empty when native
-        HELLO_OBJDUMP=${objdump}                            # the cross toolchain's disassembler; empty when native
+        HELLO_OBJDUMP=$<$<BOOL:${CMAKE_CROSSCOMPILING}>:${CMAKE_OBJDUMP}>  # the cross disassembler, or empty
         HELLO_CXX=${CMAKE_CXX_COMPILER}                     # the compiler, asked for its start-up objects,
         HELLO_CXX_OPTIONS=${CMAKE_CXX_FLAGS}                # with the options that say where they are (targets/cross.cmake)
         HELLO_TOOLCHAIN_FILE=${CMAKE_TOOLCHAIN_FILE}        # for a build of another program
