@@ -1,9 +1,8 @@
 # SPDX-FileCopyrightText: 2026 the hello developers
 # SPDX-License-Identifier: MIT
-# When this version was released: the newest entry of debian/changelog, so
-# that the same sources give the same files whenever they are built. Defines
-# HELLO_DATE (YYYY-MM-DD, the day as the entry writes it), HELLO_RELEASE_EPOCH
-# and HELLO_RELEASE_TIME (UTC, RFC 3339).
+# When this version was released: the newest entry of debian/changelog, so that the same sources give
+# the same files whenever they are built. Defines HELLO_DATE (YYYY-MM-DD, the day as the entry writes
+# it), HELLO_RELEASE_EPOCH and HELLO_RELEASE_TIME (UTC, RFC 3339).
 
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/debian/changelog)
 execute_process(COMMAND dpkg-parsechangelog -l ${PROJECT_SOURCE_DIR}/debian/changelog

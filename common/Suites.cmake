@@ -4,7 +4,6 @@
 # as a CTest test, labelled as common/README.md says, told of the build by
 # the environment below; with HELLO_TEST_INSTALLED, of nothing but HELLO.
 
-include_guard(GLOBAL)
 # Not include(CTest): a plain configure looks for no valgrind.
 option(BUILD_TESTING "Build the tests" ON)
 if(BUILD_TESTING)
