@@ -16,8 +16,7 @@ target_compile_options(hello_options INTERFACE
     # Some toolchains predefine a level of their own.
     $<${optimised}:-U_FORTIFY_SOURCE -D_FORTIFY_SOURCE=3>
     # The same binary wherever built; a debug build keeps folders for the debugger.
-    $<${optimised}:-ffile-prefix-map=${PROJECT_SOURCE_DIR}=.>
-    $<${optimised}:-ffile-prefix-map=${PROJECT_BINARY_DIR}=.>)
+    $<${optimised}:-ffile-prefix-map=${PROJECT_SOURCE_DIR}=. -ffile-prefix-map=${PROJECT_BINARY_DIR}=.>)
 # CI's switch for compiler warnings (CMakePresets.json) holds for the linker's.
 if(CMAKE_COMPILE_WARNING_AS_ERROR)
     target_link_options(hello_options INTERFACE -Wl,--fatal-warnings)
