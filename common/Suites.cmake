@@ -1,8 +1,8 @@
 # SPDX-FileCopyrightText: 2026 the hello developers
 # SPDX-License-Identifier: MIT
-# hello_suite(PATH LABELS LABEL... [BUILDS TARGET...] [TIMEOUT SECONDS]): PATH.bats
-# as a CTest test, labelled as common/README.md says, told of the build by
-# the environment below; with HELLO_TEST_INSTALLED, of nothing but HELLO.
+# hello_suite(PATH LABELS LABEL... [BUILDS TARGET...] [TIMEOUT SECONDS]): PATH.bats as a CTest test, labelled
+# as common/README.md says, added once the top folder is read, when the variables of its environment (below)
+# are all set, and told of nothing but HELLO with HELLO_TEST_INSTALLED; it builds the TARGETs it runs.
 
 # Not include(CTest): a plain configure looks for no valgrind.
 option(BUILD_TESTING "Build the tests" ON)
@@ -11,11 +11,13 @@ if(BUILD_TESTING)
     find_program(BATS_EXECUTABLE bats)
     if(NOT BATS_EXECUTABLE)
         message(NOTICE "hello: bats not found (Debian package bats); the tests are not built")
+    elseif(NOT HELLO_TEST_INSTALLED)  # a test builds the same sources elsewhere with these settings
+        cmake_language(DEFER CALL configure_file ${PROJECT_SOURCE_DIR}/common/settings.cmake.in tests/settings.cmake.in @ONLY)
+        cmake_language(DEFER CALL file GENERATE OUTPUT tests/settings-$<CONFIG>.cmake
+            INPUT ${PROJECT_BINARY_DIR}/tests/settings.cmake.in)
     endif()
 endif()
 
-# The suite is added once the top folder is read, when the variables of its
-# environment are all set; it builds the TARGETs it runs.
 function(hello_suite path)
     cmake_parse_arguments(PARSE_ARGV 1 suite "" "TIMEOUT" "LABELS;BUILDS")
     if(NOT suite_LABELS MATCHES "^((program|installed|developer);?)+$" OR suite_UNPARSED_ARGUMENTS)
@@ -32,19 +34,11 @@ function(hello_suite path)
     endif()
 endfunction()
 
-# A test builds the same sources elsewhere with these settings.
-if(BUILD_TESTING AND BATS_EXECUTABLE AND NOT HELLO_TEST_INSTALLED)
-    cmake_language(DEFER CALL configure_file ${PROJECT_SOURCE_DIR}/common/settings.cmake.in tests/settings.cmake.in @ONLY)
-    cmake_language(DEFER CALL file GENERATE OUTPUT tests/settings-$<CONFIG>.cmake
-        INPUT ${PROJECT_BINARY_DIR}/tests/settings.cmake.in)
-endif()
-
 function(hello_add_suite path timeout)
     get_filename_component(suite ${path} NAME)
     add_test(NAME ${suite} COMMAND ${BATS_EXECUTABLE} ${PROJECT_SOURCE_DIR}/${path}.bats)
-    if(NOT timeout)
-        set(timeout 300)
-    endif()
+    list(APPEND timeout 300)    # the first: the suite's or this
+    list(GET timeout 0 timeout)
     set_tests_properties(${suite} PROPERTIES LABELS "${ARGN}" TIMEOUT ${timeout})
     if(HELLO_TEST_INSTALLED)
         return()
