@@ -25,9 +25,7 @@ function(hello_suite path)
             "[BUILDS TARGET...] [TIMEOUT SECONDS], saw: ${path} ${ARGN}")
     endif()
     if(BUILD_TESTING AND BATS_EXECUTABLE)
-        if(suite_BUILDS)
-            set_target_properties(${suite_BUILDS} PROPERTIES EXCLUDE_FROM_ALL OFF)
-        endif()
+        set_property(TARGET ${suite_BUILDS} PROPERTY EXCLUDE_FROM_ALL OFF)
         # A deferred call's arguments are read when it runs, so they are written in.
         cmake_language(EVAL CODE "cmake_language(DEFER DIRECTORY [[${PROJECT_SOURCE_DIR}]] CALL hello_add_suite
             [[${path}]] [[${suite_TIMEOUT}]] [[${suite_LABELS}]])")

@@ -18,9 +18,7 @@ target_compile_options(hello_options INTERFACE
     # The same binary wherever built; a debug build keeps folders for the debugger.
     $<${optimised}:-ffile-prefix-map=${PROJECT_SOURCE_DIR}=. -ffile-prefix-map=${PROJECT_BINARY_DIR}=.>)
 # CI's switch for compiler warnings (CMakePresets.json) holds for the linker's.
-if(CMAKE_COMPILE_WARNING_AS_ERROR)
-    target_link_options(hello_options INTERFACE -Wl,--fatal-warnings)
-endif()
+target_link_options(hello_options INTERFACE $<$<BOOL:${CMAKE_COMPILE_WARNING_AS_ERROR}>:-Wl,--fatal-warnings>)
 
 # A flag is used where the toolchain takes it for the target without a
 # warning: a linker only warns of a flag it ignores. Control-flow protection
