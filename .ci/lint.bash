@@ -1,7 +1,6 @@
 # SPDX-FileCopyrightText: 2026 the hello developers
 # SPDX-License-Identifier: MIT
-# The sources as written: shell and Python scripts, copyright and license,
-# the C++ layout, clang-tidy's findings.
+# The sources as written.
 # shellcheck shell=bash
 
 # scripts EXTENSIONS INTERPRETER: the files, tracked or new, of those
@@ -15,11 +14,7 @@ lint_shell() { scripts 'bash|bats' bash | xargs -d '\n' shellcheck -x; }
 # The tree's lines run to 120, as its shell's do, not PEP 8's 79.
 lint_python() { scripts py python3 | xargs -d '\n' flake8 --max-line-length=120; }
 # tidy: the clang preset's compile commands, which configuring it writes.
-tidy() {
-    local cpp=(program/main.cpp startup/*.cpp)
-    cmake --preset clang
-    printf '%s\0' "${cpp[@]}" | xargs -0 -n 1 -P "${#cpp[@]}" clang-tidy -p build/clang --quiet
-}
+tidy() { cmake --preset clang && run-clang-tidy -quiet -p build/clang; }
 
 # They read the sources alone, and tidy writes only build/clang.
 queue "shellcheck: every shell script is clean" lint_shell

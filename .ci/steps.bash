@@ -1,7 +1,7 @@
 # SPDX-FileCopyrightText: 2026 the hello developers
 # SPDX-License-Identifier: MIT
-# What every CI file may use (.ci/README.md); sourced first, at the top of the tree.
-# shellcheck shell=bash disable=SC2034 # the files sourced after this one use it
+# What every CI file may use (.ci/README.md), sourced at the top of the tree.
+# shellcheck shell=bash disable=SC2034,SC2119,SC2120 # the files sourced after this one use it, and --show
 set -euo pipefail
 scratch=$(mktemp -d)
 host_codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
@@ -16,9 +16,8 @@ machine_state() {
 }
 machine_state >"$scratch/machine"
 machine_unchanged() {
-    local changed
-    changed=$(machine_state | diff "$scratch/machine" -) ||
-        { echo "ci: a check changed this machine, which no check may do; before (<) and after (>):"; grep '^[<>]' <<<"$changed"; return 1; }
+    machine_state | diff "$scratch/machine" - ||
+        { echo "ci: a check changed this machine, which none may: before (<), after (>) above"; return 1; }
 }
 # Whatever the checks' outcome.
 trap 'status=$?; end_begun; machine_unchanged || status=1; rm -rf "$scratch"; exit "$status"' EXIT
@@ -34,14 +33,13 @@ queue() {
     shift
     # In the background, as set -e would not hold in a condition.
     (
-        start=$SECONDS
+        SECONDS=0
         "$@" >"$log" 2>&1 &
         wait "$!" || exit
-        echo "$((SECONDS - start))" >"$log.seconds"
+        echo "$SECONDS" >"$log.seconds"
     ) &
     queued_pids+=("$!")
 }
-# shellcheck disable=SC2120 # others' files pass --show
 together() {
     local n status failed="" failed_status=0
     for n in "${!queued[@]}"; do
@@ -62,7 +60,6 @@ together() {
 step() {
     local queued=() queued_logs=() queued_pids=()
     queue "$@"
-    # shellcheck disable=SC2119
     together
 }
 skipped() { echo "ci: $1 ... skipped: $2"; }
@@ -88,7 +85,7 @@ begun() {
 end_begun() {
     local pids=("${begun_pids[@]}") n
     for ((n = 0; n < ${#pids[@]}; n++)); do
-        mapfile -t -O "${#pids[@]}" pids < <(ps -o pid= --ppid "${pids[n]}" | tr -d ' ')
+        mapfile -t -O "${#pids[@]}" pids < <(pgrep -P "${pids[n]}")
     done
     ((${#pids[@]} == 0)) || kill "${pids[@]}" 2>/dev/null || true
     wait "${begun_pids[@]}" 2>/dev/null || true
@@ -97,8 +94,7 @@ end_begun() {
 copy_sources() { common/copy-sources "$1/hello"; }
 debian_mirror() { releases/release-chroot --mirror; }
 workflows() { jq -r '.workflowPresets[].name' CMakePresets.json; }
-# documented_command FILE PATTERN: FILE's line matching PATTERN, so that CI
-# runs what the documents say.
+# documented_command FILE PATTERN: FILE's line matching PATTERN, which CI runs as documented.
 documented_command() { grep -m1 -x "$2" "$1" || { echo "ci: $1 shows no command matching $2" >&2; exit 1; }; }
 # documented_block FILE FIRST: CI runs as root, so without sudo.
 documented_block() { documents/block "$1" "$2" | sed -E 's/(^|&& )sudo /\1/g'; }

@@ -1,7 +1,6 @@
 # SPDX-FileCopyrightText: 2026 the hello developers
 # SPDX-License-Identifier: MIT
-# The release and shared workflows, then every other or those given. CI=true
-# makes the presets' warnings errors.
+# release and shared, then those given or every other; CI=true makes the warnings errors.
 # shellcheck shell=bash
 
 # release and shared share no file and run no podman, so run side by side.

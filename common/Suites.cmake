@@ -1,72 +1,54 @@
 # SPDX-FileCopyrightText: 2026 the hello developers
 # SPDX-License-Identifier: MIT
-# hello_suite(PATH LABELS LABEL... [BUILDS TARGET...] [TIMEOUT SECONDS]): PATH.bats
-# as a CTest test, labelled as common/README.md says, told of the build by
-# the environment below; with HELLO_TEST_INSTALLED, of nothing but HELLO.
+# hello_suite(PATH LABELS LABEL... [BUILDS TARGET...] [TIMEOUT SECONDS]): PATH.bats as a CTest test, labelled
+# as common/README.md says, added once the top folder is read, when the variables of its environment (below)
+# are all set, and told of nothing but HELLO with HELLO_TEST_INSTALLED; it builds the TARGETs it runs.
 
-include_guard(GLOBAL)
-# CTest's dashboards and memory check are the developers'.
-if(HELLO_DEVELOPER_MODE)
-    include(CTest)
-else()
-    option(BUILD_TESTING "Build the tests" ON)
-    if(BUILD_TESTING)
-        enable_testing()
-    endif()
-endif()
+# Not include(CTest): a plain configure looks for no valgrind.
+option(BUILD_TESTING "Build the tests" ON)
 if(BUILD_TESTING)
+    enable_testing()
     find_program(BATS_EXECUTABLE bats)
     if(NOT BATS_EXECUTABLE)
         message(NOTICE "hello: bats not found (Debian package bats); the tests are not built")
+    elseif(NOT HELLO_TEST_INSTALLED)  # a test builds the same sources elsewhere with these settings
+        cmake_language(DEFER CALL configure_file ${PROJECT_SOURCE_DIR}/common/settings.cmake.in tests/settings.cmake.in @ONLY)
+        cmake_language(DEFER CALL file GENERATE OUTPUT tests/settings-$<CONFIG>.cmake
+            INPUT ${PROJECT_BINARY_DIR}/tests/settings.cmake.in)
     endif()
 endif()
 
-# The suite is added once the top folder is read, when the variables of its
-# environment are all set; it builds the TARGETs it runs.
 function(hello_suite path)
     cmake_parse_arguments(PARSE_ARGV 1 suite "" "TIMEOUT" "LABELS;BUILDS")
     if(NOT suite_LABELS MATCHES "^((program|installed|developer);?)+$" OR suite_UNPARSED_ARGUMENTS)
-        message(FATAL_ERROR "hello_suite: expected PATH LABELS LABEL... [BUILDS TARGET...] [TIMEOUT SECONDS], "
-            "the labels program, installed or developer, saw: ${path} ${ARGN}")
+        message(FATAL_ERROR "hello_suite: expected PATH LABELS LABEL... (program, installed or developer) "
+            "[BUILDS TARGET...] [TIMEOUT SECONDS], saw: ${path} ${ARGN}")
     endif()
     if(BUILD_TESTING AND BATS_EXECUTABLE)
-        if(suite_BUILDS)
-            set_target_properties(${suite_BUILDS} PROPERTIES EXCLUDE_FROM_ALL OFF)
-        endif()
-        if(NOT suite_TIMEOUT)
-            set(suite_TIMEOUT 300)
-        endif()
+        set_property(TARGET ${suite_BUILDS} PROPERTY EXCLUDE_FROM_ALL OFF)
         # A deferred call's arguments are read when it runs, so they are written in.
         cmake_language(EVAL CODE "cmake_language(DEFER DIRECTORY [[${PROJECT_SOURCE_DIR}]] CALL hello_add_suite
             [[${path}]] [[${suite_TIMEOUT}]] [[${suite_LABELS}]])")
     endif()
 endfunction()
 
-# A test builds the same sources elsewhere with these settings.
-if(BUILD_TESTING AND BATS_EXECUTABLE AND NOT HELLO_TEST_INSTALLED)
-    cmake_language(DEFER CALL configure_file ${PROJECT_SOURCE_DIR}/common/settings.cmake.in tests/settings.cmake.in @ONLY)
-    cmake_language(DEFER CALL file GENERATE OUTPUT tests/settings-$<CONFIG>.cmake
-        INPUT ${PROJECT_BINARY_DIR}/tests/settings.cmake.in)
-endif()
-
 function(hello_add_suite path timeout)
     get_filename_component(suite ${path} NAME)
     add_test(NAME ${suite} COMMAND ${BATS_EXECUTABLE} ${PROJECT_SOURCE_DIR}/${path}.bats)
+    list(APPEND timeout 300)    # the first: the suite's or this
+    list(GET timeout 0 timeout)
     set_tests_properties(${suite} PROPERTIES LABELS "${ARGN}" TIMEOUT ${timeout})
     if(HELLO_TEST_INSTALLED)
         return()
     endif()
     list(JOIN CMAKE_CROSSCOMPILING_EMULATOR " " emulator)
-    if(CMAKE_CROSSCOMPILING)
-        set(objdump ${CMAKE_OBJDUMP})
-    endif()
     # The modules of the house leave theirs empty without HELLO_DEVELOPER_MODE.
     set(environment
         HELLO=$<TARGET_FILE:hello>                          # the program under test
         HELLO_FLOOR=$<TARGET_FILE:floor>                    # three bare writes in C, linked as hello is
         HELLO_STREAMS_FLOOR=$<TARGET_FILE:streams-floor>    # the streams made ready, one write, laid out as hello
         HELLO_EMULATOR=${emulator}                          # what runs the target's programs here, words split at spaces; empty when native
-        HELLO_OBJDUMP=${objdump}                            # the cross toolchain's disassembler; empty when native
+        HELLO_OBJDUMP=$<$<BOOL:${CMAKE_CROSSCOMPILING}>:${CMAKE_OBJDUMP}>  # the cross disassembler, or empty
         HELLO_CXX=${CMAKE_CXX_COMPILER}                     # the compiler, asked for its start-up objects,
         HELLO_CXX_OPTIONS=${CMAKE_CXX_FLAGS}                # with the options that say where they are (targets/cross.cmake)
         HELLO_TOOLCHAIN_FILE=${CMAKE_TOOLCHAIN_FILE}        # for a build of another program

@@ -1,8 +1,7 @@
 # SPDX-FileCopyrightText: 2026 the hello developers
 # SPDX-License-Identifier: MIT
-# hello_options: the standard, warnings, hardening and sanitizers of hello
-# and its floors (hello_use_options). Defines HELLO_HARDENING, the hardening
-# flags the toolchain takes, and HELLO_INSTRUMENTED.
+# hello_options: the standard, warnings, hardening and sanitizers of hello and its floors
+# (hello_use_options). Defines HELLO_HARDENING, the hardening flags taken, and HELLO_INSTRUMENTED.
 include(CheckCXXCompilerFlag)
 include(CheckLinkerFlag)
 
@@ -17,12 +16,9 @@ target_compile_options(hello_options INTERFACE
     # Some toolchains predefine a level of their own.
     $<${optimised}:-U_FORTIFY_SOURCE -D_FORTIFY_SOURCE=3>
     # The same binary wherever built; a debug build keeps folders for the debugger.
-    $<${optimised}:-ffile-prefix-map=${PROJECT_SOURCE_DIR}=.>
-    $<${optimised}:-ffile-prefix-map=${PROJECT_BINARY_DIR}=.>)
+    $<${optimised}:-ffile-prefix-map=${PROJECT_SOURCE_DIR}=. -ffile-prefix-map=${PROJECT_BINARY_DIR}=.>)
 # CI's switch for compiler warnings (CMakePresets.json) holds for the linker's.
-if(CMAKE_COMPILE_WARNING_AS_ERROR)
-    target_link_options(hello_options INTERFACE -Wl,--fatal-warnings)
-endif()
+target_link_options(hello_options INTERFACE $<$<BOOL:${CMAKE_COMPILE_WARNING_AS_ERROR}>:-Wl,--fatal-warnings>)
 
 # A flag is used where the toolchain takes it for the target without a
 # warning: a linker only warns of a flag it ignores. Control-flow protection
@@ -48,8 +44,7 @@ foreach(flag -Wl,-z,relro -Wl,-z,now -Wl,-z,noexecstack -Wl,--gc-sections)
 endforeach()
 unset(CMAKE_REQUIRED_FLAGS)
 
-# What makes hello write or trace things of its own, which some suites
-# skip for (common/helpers.bash); an instrumented build is a line here.
+# What makes hello write or trace things of its own (common/helpers.bash): a line a build.
 set(HELLO_SANITIZE "" CACHE STRING "Sanitizers to build hello with, as -fsanitize takes them (address,undefined)")
 set(HELLO_INSTRUMENTED "")
 if(HELLO_SANITIZE)
@@ -61,8 +56,7 @@ if(HELLO_SANITIZE)
     target_link_options(hello_options INTERFACE ${HELLO_INSTRUMENTED})
 endif()
 
-# hello_use_options(TARGET): compiled and linked as hello is, and linked
-# again when a file the link takes changes (startup/StaticLink.cmake).
+# hello_use_options(TARGET): built as hello is, linked again when a file the link takes changes.
 function(hello_use_options target)
     target_link_libraries(${target} PRIVATE hello_options)
     add_dependencies(${target} hello_link_files)
