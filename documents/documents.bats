@@ -161,6 +161,11 @@ installed_packages() {
             "$(sed -n '/^## Reporting problems$/,/^## /p' "$HELLO_SOURCE_DIR/README.md")"
 }
 
+# The image cases' stores are ended, and left removable, after each case.
+teardown() {
+    end_stores "$BATS_TEST_TMPDIR"
+}
+
 # image: the image, built by the target that users run, in a store of the
 # suite's own, its archive unpacked; its configuration in $config, and the
 # names at the top of its layers, a line each, in $top_files.
