@@ -183,11 +183,10 @@ make_set_refuses() {
 }
 
 # readme_check: the commands of README.md's check of a download, a line
-# each: the blocks that run gpgv, the set's and the sources'.
+# each: the set's block, which names the fingerprint, and the sources'.
 readme_check() {
-    awk '/^```sh$/ { block = ""; inside = 1; next }
-        /^```$/ { if (inside && block ~ /gpgv /) printf "%s", block; inside = 0; next }
-        inside { block = block $0 "\n" }' "$copied_tree/README.md"
+    "$HELLO_SOURCE_DIR/documents/block" "$copied_tree/README.md" "fingerprint=$fingerprint" &&
+        "$HELLO_SOURCE_DIR/documents/block" "$copied_tree/README.md" "cd sources"
 }
 
 # follow_readme FOLDER: runs README.md's check, $readme_commands, in FOLDER
@@ -241,15 +240,15 @@ released() {
     new_key "hello tests"
     fingerprint=$made
     cp "$HELLO_SOURCE_DIR/KEYS" "$HELLO_SOURCE_DIR/README.md" "$copied_tree/"
-    procedure=$(awk '/^ *```sh$/ { block = ""; inside = 1; next }
-        /^ *```$/ { if (inside && block ~ />KEYS/) printf "%s", block; inside = 0; next }
-        inside { sub(/^   /, ""); block = block $0 "\n" }' "$HELLO_SOURCE_DIR/release-set/README.md")
-    [[ -n $procedure ]] || fail_case "expected release-set/README.md to show how a key is put in KEYS, saw none"
+    procedure=$("$HELLO_SOURCE_DIR/documents/block" "$HELLO_SOURCE_DIR/release-set/README.md" fingerprint=FINGERPRINT 2>&1) || true
+    [[ $procedure == *">KEYS"* ]] ||
+        fail_case "expected release-set/README.md to show how a key is put in KEYS, saw:" "$procedure"
     (cd "$copied_tree" && GNUPGHOME=$keyring/releaser c_locale bash -euo pipefail -c "${procedure//FINGERPRINT/$fingerprint}") \
         >"$out" 2>&1 || fail_case "expected the release procedure's key commands to pass, saw:" "$(cat "$out")"
     cp "$copied_tree/KEYS" "$folder/KEYS"
     sign "$fingerprint"
-    readme_commands=$(readme_check)
+    readme_commands=$(readme_check 2>&1) ||
+        fail_case "expected README.md to show the check of a download, saw:" "$readme_commands"
     [[ $readme_commands == *KEYS*"cd sources"* ]] ||
         fail_case "expected README.md to show a check of the set against KEYS, then of its sources, saw:" "$readme_commands"
 }
