@@ -13,8 +13,7 @@ source image/podman.bash
 source targets/targets.bash
 
 read -r dist_command < <(documented_command release-set/README.md ' *cmake --preset release && cmake --build --preset release --target dist')
-dist_dir=$scratch/dist two=$scratch/dist/two
-first=$dist_dir/one/hello/build/release/dist
+dist_dir=$scratch/dist two=$scratch/dist/two first=$scratch/dist/one/hello/build/release/dist
 mkdir -p "$dist_dir/one" "$two/home" "$two/xdg/git"
 # Every clone is of one bundle of the commit, which any user can read.
 git bundle create -q "$dist_dir/hello.bundle" HEAD && chmod a+rx "$scratch" "$dist_dir" "$dist_dir/hello.bundle"
@@ -32,7 +31,7 @@ as_other=(env -i PATH=/usr/local/bin:/usr/bin:/bin HOME="$two/home") other=$(id 
 # makes podman root of a namespace of one id, and disorderfs needs /dev/fuse.
 second_set() {
     local status=0
-    git clone -q "$dist_dir/hello.bundle" "$two/hello"
+    git -c advice.detachedHead=false clone -q "$dist_dir/hello.bundle" "$two/hello"
     printf '[core]\n\tautocrlf = true\n\teol = crlf\n[tar]\n\tumask = 0077\n[init]\n\tdefaultBranch = trunk\n' >"$two/xdg/git/config"
     printf '[engine]\ncompression_format = "zstd"\ncompression_level = 19\n' >"$two/zstd.conf"
     echo 'README.md eol=crlf' >"$two/hello/.git/info/attributes"
@@ -141,8 +140,8 @@ sources_served() {
 }
 
 first_set() { cd "$dist_dir/one/hello" && use_store "$dist_dir/one/store" && bash -c "$dist_command"; }
-queue "dist: reprotest makes two sets in another clone, as $other, varied" second_set
-git clone -q "$dist_dir/hello.bundle" "$dist_dir/one/hello"
+queue "dist: a clone with a .git/info/attributes is refused, then reprotest makes two sets in it as $other, varied" second_set
+git -c advice.detachedHead=false clone -q "$dist_dir/hello.bundle" "$dist_dir/one/hello"
 step "dist: $dist_command makes the set of the commit in a clone" first_set
 if ((EUID == 0)); then
     queue "dist: a set made in a fresh Debian 12 chroot with the bill's packages at their versions has its SHA256SUMS" chroot_set
