@@ -3,14 +3,19 @@
 # SPDX-License-Identifier: MIT
 # The release set's tarball and source archive (release-set/make-set), against this
 # build: the tarball is what installing it gives, stripped, and hello builds
-# from the source archive. Every case skips where HELLO_DIST holds no set.
+# from the source archive. Every case skips where HELLO_DIST holds no set,
+# or one of another commit or version than this build's.
 
 # shellcheck source=common/helpers.bash
 source "$BATS_TEST_DIRNAME/../common/helpers.bash"
+# shellcheck source=release-set/remake.bash
+source "$BATS_TEST_DIRNAME/remake.bash"
 
 prerequisites() {
     [[ -s $HELLO_DIST/SHA256SUMS ]] ||
         skip "$HELLO_DIST holds no release set: make one with cmake --build --preset release --target dist"
+    stale=$(stale_set "$HELLO_DIST")
+    [[ -z $stale ]] || skip "$stale"
 }
 
 @test "the tarball holds what installing gives, and the linked libraries' notice: a stripped hello that works" {

@@ -4,7 +4,8 @@
 # The release set that the target dist makes (release-set/make-set), checked as a user
 # checks a download: the checksums, a signature, the bill of materials, the
 # archives' entries; and against this build: its tarball's hello and its
-# image. Every case skips where HELLO_DIST holds no set. The variables that
+# image. Every case skips where HELLO_DIST holds no set, or one of another
+# commit or version than this build's. The variables that
 # the suites read are described in common/Suites.cmake; podman keeps what a
 # case loads in a store of its own.
 
@@ -16,8 +17,12 @@ source "$BATS_TEST_DIRNAME/../image/podman.bash"
 source "$BATS_TEST_DIRNAME/remake.bash"
 
 prerequisites() {
+    # The case of stale sets makes its own.
+    [[ $BATS_TEST_DESCRIPTION != "a set of another commit or version"* ]] || return 0
     [[ -s $HELLO_DIST/SHA256SUMS ]] ||
         skip "$HELLO_DIST holds no release set: make one with cmake --build --preset release --target dist"
+    stale=$(stale_set "$HELLO_DIST")
+    [[ -z $stale ]] || skip "$stale"
     sums=$HELLO_DIST/SHA256SUMS
     name=hello-$HELLO_VERSION
     bom=$HELLO_DIST/$name.spdx.json
@@ -38,6 +43,25 @@ teardown() {
 # The files that SHA256SUMS lists, a line each.
 listed() {
     sed 's/^[0-9a-f]*  //' "$sums"
+}
+
+@test "a set of another commit or version than this build's is said so in one line, and this build's is not" {
+    local stale_folder=$BATS_TEST_TMPDIR/stale commit said
+    needs git git "this build's commit cannot be told"
+    commit=$(git -C "$HELLO_SOURCE_DIR" rev-parse HEAD 2>/dev/null) || skip "$HELLO_SOURCE_DIR is not a git work tree"
+    mkdir "$stale_folder"
+    # A set left by another commit, then by another version, then this build's.
+    echo '{"sourceInfo": "the git commit 0123456789012345678901234567890123456789"}' >"$stale_folder/hello-$HELLO_VERSION.spdx.json"
+    said=$(stale_set "$stale_folder")
+    [[ $said == "$stale_folder holds a set of the commit 0123456789012345678901234567890123456789, not this build's $commit: "* &&
+        $(wc -l <<<"$said") == 1 ]] || fail_case "expected one line naming the set's commit and this build's, saw:" "$said"
+    mv "$stale_folder/hello-$HELLO_VERSION.spdx.json" "$stale_folder/hello-0.0.0.spdx.json"
+    said=$(stale_set "$stale_folder")
+    [[ $said == "$stale_folder holds a set of another version than this build's $HELLO_VERSION: "* ]] ||
+        fail_case "expected one line naming this build's version, saw:" "$said"
+    echo "{\"sourceInfo\": \"the git commit $commit\"}" >"$stale_folder/hello-$HELLO_VERSION.spdx.json"
+    said=$(stale_set "$stale_folder")
+    [[ -z $said ]] || fail_case "expected nothing said of a set of this build's commit and version, saw:" "$said"
 }
 
 @test "sha256sum -c passes in the set's folder, and SHA256SUMS lists every other file of it but its sources'" {
@@ -159,8 +183,7 @@ make_set_refuses() {
 }
 
 # readme_check: the commands of README.md's check of a download, a line
-# each: the blocks of the set's check, which names $fingerprint, and the
-# sources'.
+# each: the set's block, which names the fingerprint, and the sources'.
 readme_check() {
     "$HELLO_SOURCE_DIR/documents/block" "$copied_tree/README.md" "fingerprint=$fingerprint" &&
         "$HELLO_SOURCE_DIR/documents/block" "$copied_tree/README.md" "cd sources"
@@ -217,14 +240,15 @@ released() {
     new_key "hello tests"
     fingerprint=$made
     cp "$HELLO_SOURCE_DIR/KEYS" "$HELLO_SOURCE_DIR/README.md" "$copied_tree/"
-    procedure=$("$HELLO_SOURCE_DIR/documents/block" "$HELLO_SOURCE_DIR/release-set/README.md" fingerprint=FINGERPRINT) ||
-        fail_case "expected release-set/README.md to show how a key is put in KEYS, in a block that begins" \
-            "fingerprint=FINGERPRINT, saw none"
+    procedure=$("$HELLO_SOURCE_DIR/documents/block" "$HELLO_SOURCE_DIR/release-set/README.md" fingerprint=FINGERPRINT 2>&1) || true
+    [[ $procedure == *">KEYS"* ]] ||
+        fail_case "expected release-set/README.md to show how a key is put in KEYS, saw:" "$procedure"
     (cd "$copied_tree" && GNUPGHOME=$keyring/releaser c_locale bash -euo pipefail -c "${procedure//FINGERPRINT/$fingerprint}") \
         >"$out" 2>&1 || fail_case "expected the release procedure's key commands to pass, saw:" "$(cat "$out")"
     cp "$copied_tree/KEYS" "$folder/KEYS"
     sign "$fingerprint"
-    readme_commands=$(readme_check)
+    readme_commands=$(readme_check 2>&1) ||
+        fail_case "expected README.md to show the check of a download, saw:" "$readme_commands"
     [[ $readme_commands == *KEYS*"cd sources"* ]] ||
         fail_case "expected README.md to show a check of the set against KEYS, then of its sources, saw:" "$readme_commands"
 }
