@@ -6,11 +6,13 @@
 # archive, no git. The first then passes each preset's dist suite.
 # shellcheck shell=bash
 
-: "${scratch:?}" "${version:?}" "${test_command:?}" # .ci/steps.bash's
+: "${scratch:?}" "${version:?}" # .ci/steps.bash's
 # shellcheck source=image/podman.bash
 source image/podman.bash
 # shellcheck source=targets/targets.bash
 source targets/targets.bash
+# shellcheck source=release-set/packages.bash
+source release-set/packages.bash
 
 read -r dist_command < <(documented_command release-set/README.md ' *cmake --preset release && cmake --build --preset release --target dist')
 dist_dir=$scratch/dist two=$scratch/dist/two first=$scratch/dist/one/hello/build/release/dist
@@ -94,7 +96,7 @@ no_git_set() {
     PATH=$dist_dir/no-git/bin:$PATH GIT_CEILING_DIRECTORIES=$dist_dir/no-git bash -c "$dist_command"
     same_sums build/release/dist
 }
-archive_tests() { unpacked unpacked && GIT_CEILING_DIRECTORIES=$dist_dir/unpacked bash -c "$test_command"; }
+archive_tests() { unpacked unpacked && GIT_CEILING_DIRECTORIES=$dist_dir/unpacked cmake --workflow --preset release; }
 
 # preset_suite PRESET: the dist suite in the first clone's build of PRESET,
 # against the first set, with the image that the build tags where it makes
@@ -135,8 +137,7 @@ sources_served() {
         grep -qxF -e "hello: dist-sources: the archive serves $source $at" -e "hello: dist-sources: the archive does not serve $source $at, as its index does not list it: https://snapshot.debian.org/package/$source/$at/ keeps it" <<<"$said" ||
             grep -q "^hello: dist-sources: the archive lists ${source//./\\.} ${at//./\\.}, but fetching [^ ]* failed: ." <<<"$said" ||
             { echo "expected a line on $source $at, saw none"; return 1; }
-    done < <(jq -r '.packages[] | select(any(.externalRefs[]?; .referenceLocator | endswith("?arch=source"))) |
-        "\(.name) \(.versionInfo)"' "$first/hello-$version.spdx.json")
+    done < <(jq -r "$bill_jq"'source_packages | "\(.name) \(.versionInfo)"' "$first/hello-$version.spdx.json")
 }
 
 first_set() { cd "$dist_dir/one/hello" && use_store "$dist_dir/one/store" && bash -c "$dist_command"; }
@@ -149,7 +150,7 @@ else
     skipped "dist: a set made in a fresh chroot of Debian 12" "making the chroot needs root"
 fi
 queue "dist: the first set's source archive, unpacked, makes a set with no git, of its SHA256SUMS" no_git_set
-queue "dist: the source archive, unpacked with no git, passes $test_command" archive_tests
+queue "dist: the source archive, unpacked with no git, passes cmake --workflow --preset release" archive_tests
 for preset in $(target_rows | cut -d ' ' -f 1); do
     queue "dist: the $preset build passes the dist suite$([[ $preset != release ]] || echo ' and dist-kills')" preset_suite "$preset"
 done
