@@ -249,7 +249,7 @@ arguments=("" "--help" "--version some words" "-x --help")
     image_digest "$HELLO_IMAGE_ARCHIVE"
     built="$("$HELLO_PODMAN" image inspect --format '{{.Id}} {{.Digest}}' "$HELLO_IMAGE") $digest"
     mkdir -p "$copy"
-    tar -C "$HELLO_SOURCE_DIR" --exclude=./build --exclude=./.git -cf - . | tar -C "$copy" -xf -
+    "$HELLO_SOURCE_DIR/common/copy-sources" "$copy"
     chmod -R g+w "$copy"
     touch "$copy/LICENSES/MIT.txt" "$copy/Containerfile"
     use_store "$BATS_TEST_TMPDIR/store"
