@@ -44,17 +44,19 @@ foreach(flag -Wl,-z,relro -Wl,-z,now -Wl,-z,noexecstack -Wl,--gc-sections)
 endforeach()
 unset(CMAKE_REQUIRED_FLAGS)
 
-# What makes hello write or trace things of its own (common/helpers.bash): a line a build.
+# What makes hello write or trace things of its own (common/helpers.bash's skip_if_instrumented):
+# an instrumented build (a preset) names its flags in HELLO_INSTRUMENT, or its sanitizers.
+set(HELLO_INSTRUMENT "" CACHE STRING "Instrumentation to compile and link hello with (--coverage, for one)")
 set(HELLO_SANITIZE "" CACHE STRING "Sanitizers to build hello with, as -fsanitize takes them (address,undefined)")
-set(HELLO_INSTRUMENTED "")
+set(HELLO_INSTRUMENTED ${HELLO_INSTRUMENT})
 if(HELLO_SANITIZE)
-    if(HELLO_STATIC)
-        message(FATAL_ERROR "hello: the sanitizers need the shared link; configure with -DHELLO_STATIC=OFF")
-    endif()
-    set(HELLO_INSTRUMENTED -fsanitize=${HELLO_SANITIZE})
-    target_compile_options(hello_options INTERFACE ${HELLO_INSTRUMENTED} -fno-sanitize-recover=all -fno-omit-frame-pointer)
-    target_link_options(hello_options INTERFACE ${HELLO_INSTRUMENTED})
+    list(APPEND HELLO_INSTRUMENTED -fsanitize=${HELLO_SANITIZE} -fno-sanitize-recover=all -fno-omit-frame-pointer)
 endif()
+if(HELLO_INSTRUMENTED AND HELLO_STATIC)
+    message(FATAL_ERROR "hello: an instrumented build needs the shared link; configure with -DHELLO_STATIC=OFF")
+endif()
+target_compile_options(hello_options INTERFACE ${HELLO_INSTRUMENTED})
+target_link_options(hello_options INTERFACE ${HELLO_INSTRUMENTED})
 
 # hello_use_options(TARGET): built as hello is, linked again when a file the link takes changes.
 function(hello_use_options target)

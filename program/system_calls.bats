@@ -36,6 +36,7 @@ writes_to() {
 check_writes() {
     local sink=$1 trace=$BATS_TEST_TMPDIR/trace.$1 writes reads closed
     local expected=$'write(1, "hello\\n", 6) = 6\nwrite(1, "hello\\n", 6) = 6\nwrite(1, "hello\\n", 6) = 6'
+    skip_if_instrumented "makes calls of its own at exit, on files that take descriptor 1 once the program has closed it"
     writes=$(writes_to 1 "$sink")
     reads=$(grep -E '^(read|readv|pread64|preadv2?)\(0,' "$trace") || true
     # The calls on descriptor 1, from its last write on.

@@ -54,6 +54,7 @@ partial_writes=(
 
 @test "a write that fails after earlier lines went out fails the run, and a short one is completed" {
     local row runner expected_status reason written statuses what
+    skip_if_instrumented "makes writes of its own, which the limit or the injection would fail or count"
     for row in "${partial_writes[@]}"; do
         IFS='|' read -r runner expected_status reason written <<<"$row"
         read -ra runner <<<"$runner"
@@ -61,7 +62,6 @@ partial_writes=(
         if [[ ${runner[0]} == strace ]]; then
             needs strace strace "a failed or short write cannot be injected"
             ((${#emulator[@]} == 0)) || skip "the injection would fail the emulator's own writes"
-            skip_if_instrumented "makes writes of its own, which the injection would count"
         fi
         # A limit on the file's size holds for every file the program
         # writes, so its standard error goes to a pipe.
@@ -141,7 +141,7 @@ to_file=(bash -c 'exec "$@" >"$0"')
     local tunable=GLIBC_TUNABLES=glibc.malloc.top_pad=0x100000000000 kib status started=0
     [[ ${HELLO_LINK:-shared} == shared ]] ||
         skip "a static build's C library cannot start without a heap, so only the shared build is judged"
-    skip_if_instrumented "brings an allocator of its own"
+    skip_if_instrumented "needs memory of its own (an allocator, or the counters' buffers at exit), which the shortage would fail"
     # The C library's allocator asks for more than any heap can grow by. Under
     # qemu-user the setting is the guest's alone, and a 32-bit guest's heap
     # can always grow by as much as its allocator can ask for.
