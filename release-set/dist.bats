@@ -217,7 +217,7 @@ sign() {
 # released: a copy of the set in $folder, as a user downloads it, with
 # sources/ (one file, where the set holds none), and a copy of the tree's
 # KEYS and README.md in $copied_tree where a throwaway key, $fingerprint, is
-# put as the release procedure puts it (release-set/README.md, "Releasing"), KEYS
+# put as the release procedure puts it (release-set/RELEASING.md), KEYS
 # then beside the download, and the checksums signed by that key; README's
 # check, as the copy has it, in $readme_commands.
 released() {
@@ -240,9 +240,9 @@ released() {
     new_key "hello tests"
     fingerprint=$made
     cp "$HELLO_SOURCE_DIR/KEYS" "$HELLO_SOURCE_DIR/README.md" "$copied_tree/"
-    procedure=$("$HELLO_SOURCE_DIR/documents/block" "$HELLO_SOURCE_DIR/release-set/README.md" fingerprint=FINGERPRINT 2>&1) || true
+    procedure=$("$HELLO_SOURCE_DIR/documents/block" "$HELLO_SOURCE_DIR/release-set/RELEASING.md" fingerprint=FINGERPRINT 2>&1) || true
     [[ $procedure == *">KEYS"* ]] ||
-        fail_case "expected release-set/README.md to show how a key is put in KEYS, saw:" "$procedure"
+        fail_case "expected release-set/RELEASING.md to show how a key is put in KEYS, saw:" "$procedure"
     (cd "$copied_tree" && GNUPGHOME=$keyring/releaser c_locale bash -euo pipefail -c "${procedure//FINGERPRINT/$fingerprint}") \
         >"$out" 2>&1 || fail_case "expected the release procedure's key commands to pass, saw:" "$(cat "$out")"
     cp "$copied_tree/KEYS" "$folder/KEYS"

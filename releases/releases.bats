@@ -48,7 +48,7 @@ debian_release=$top/common/debian-release
 # The documents that can hold figures: the top level's, and each folder's
 # README.
 documents() {
-    (cd "$top" && ls -- *.md */README.md 2>/dev/null)
+    (cd "$top" && ls -- *.md */*.md 2>/dev/null)
 }
 
 @test "each table of figures by release in the documents has a column for each release of releases/table, in order" {
