@@ -37,6 +37,6 @@ add_custom_target(dist-sources COMMAND ${PROJECT_SOURCE_DIR}/release-set/add-sou
     COMMENT "Adding to ${HELLO_DIST} the sources of the libraries linked into hello" USES_TERMINAL VERBATIM)
 
 hello_suite(release-set/archives LABELS developer)
-hello_suite(release-set/dist LABELS developer)
-# Five runs of make-set.
+# Runs of make-set, which CI's presets make side by side, each under its emulator.
+hello_suite(release-set/dist LABELS developer TIMEOUT 1200)
 hello_suite(release-set/dist-kills LABELS developer TIMEOUT 1200)
