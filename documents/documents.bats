@@ -12,7 +12,7 @@ source "$BATS_TEST_DIRNAME/../common/helpers.bash"
 source "$BATS_TEST_DIRNAME/../image/podman.bash"
 
 # The documents, as paths from the top of the sources: the three at the top,
-# and each folder's README.
+# and each folder's own (its README, RELEASING.md).
 documents=(README.md BUILDING.md HACKING.md)
 mapfile -t -O 3 documents < <(cd "$HELLO_SOURCE_DIR" && LC_ALL=C ls -d -- */*.md .ci/README.md debian/*/README.md 2>/dev/null)
 
