@@ -1,8 +1,8 @@
 # SPDX-FileCopyrightText: 2026 the hello developers
 # SPDX-License-Identifier: MIT
-# hello_suite(PATH LABELS LABEL... [BUILDS TARGET...] [TIMEOUT SECONDS]): PATH.bats as a CTest test, labelled
-# as common/README.md says, added once the top folder is read, when the variables of its environment (below)
-# are all set, and told of nothing but HELLO with HELLO_TEST_INSTALLED; it builds the TARGETs it runs.
+# hello_suite(PATH... LABELS LABEL... [BUILDS TARGET...] [TIMEOUT SECONDS]): each PATH.bats as a CTest test,
+# labelled as common/README.md says, added once the top folder is read, when the variables of its environment
+# (below) are all set, and told of nothing but HELLO with HELLO_TEST_INSTALLED; it builds the TARGETs it runs.
 
 # Not include(CTest): a plain configure looks for no valgrind.
 option(BUILD_TESTING "Build the tests" ON)
@@ -18,17 +18,19 @@ if(BUILD_TESTING)
     endif()
 endif()
 
-function(hello_suite path)
-    cmake_parse_arguments(PARSE_ARGV 1 suite "" "TIMEOUT" "LABELS;BUILDS")
-    if(NOT suite_LABELS MATCHES "^((program|installed|developer);?)+$" OR suite_UNPARSED_ARGUMENTS)
-        message(FATAL_ERROR "hello_suite: expected PATH LABELS LABEL... (program, installed or developer) "
-            "[BUILDS TARGET...] [TIMEOUT SECONDS], saw: ${path} ${ARGN}")
+function(hello_suite)
+    cmake_parse_arguments(PARSE_ARGV 0 suite "" "TIMEOUT" "LABELS;BUILDS")
+    if(NOT suite_LABELS MATCHES "^((program|installed|developer);?)+$" OR NOT suite_UNPARSED_ARGUMENTS)
+        message(FATAL_ERROR "hello_suite: expected PATH... LABELS LABEL... (program, installed or developer) "
+            "[BUILDS TARGET...] [TIMEOUT SECONDS], saw: ${ARGN}")
     endif()
     if(BUILD_TESTING AND BATS_EXECUTABLE)
         set_property(TARGET ${suite_BUILDS} PROPERTY EXCLUDE_FROM_ALL OFF)
-        # A deferred call's arguments are read when it runs, so they are written in.
-        cmake_language(EVAL CODE "cmake_language(DEFER DIRECTORY [[${PROJECT_SOURCE_DIR}]] CALL hello_add_suite
-            [[${path}]] [[${suite_TIMEOUT}]] [[${suite_LABELS}]])")
+        foreach(path IN LISTS suite_UNPARSED_ARGUMENTS)
+            # A deferred call's arguments are read when it runs, so they are written in.
+            cmake_language(EVAL CODE "cmake_language(DEFER DIRECTORY [[${PROJECT_SOURCE_DIR}]] CALL hello_add_suite
+                [[${path}]] [[${suite_TIMEOUT}]] [[${suite_LABELS}]])")
+        endforeach()
     endif()
 endfunction()
 
