@@ -52,6 +52,12 @@ needs_reproducible() {
         skip "a $HELLO_CONFIG build records its folders, so that a debugger finds the sources"
 }
 
+# needs_static_build: skips the case for a build configured shared.
+needs_static_build() {
+    [[ $HELLO_LINK == static ]] ||
+        skip "this build is linked shared; the start-up of the static build is what is judged"
+}
+
 # skip_if_instrumented WHY: skips the case where the build is instrumented
 # (sanitizers, coverage: HELLO_INSTRUMENTED, from flags/WarningsAndHardening.cmake),
 # saying why the instrumentation spoils it: it WHY.

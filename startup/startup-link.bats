@@ -9,8 +9,6 @@
 
 # shellcheck source=common/helpers.bash
 source "$BATS_TEST_DIRNAME/../common/helpers.bash"
-# shellcheck source=startup/startup.bash
-source "$BATS_TEST_DIRNAME/startup.bash"
 
 @test "a plain configure chooses the static link" {
     local build=$BATS_TEST_TMPDIR/plain cache

@@ -7,8 +7,6 @@
 
 # shellcheck source=common/helpers.bash
 source "$BATS_TEST_DIRNAME/../common/helpers.bash"
-# shellcheck source=startup/startup.bash
-source "$BATS_TEST_DIRNAME/startup.bash"
 
 # Laid out in the order a run touches it, the code run at start lies on about
 # 40 pages; linked in no order, on twice as many. A list gone stale lets new

@@ -7,8 +7,6 @@
 
 # shellcheck source=common/helpers.bash
 source "$BATS_TEST_DIRNAME/../common/helpers.bash"
-# shellcheck source=startup/startup.bash
-source "$BATS_TEST_DIRNAME/startup.bash"
 
 @test "a static build needs no loader and no shared library" {
     local listing
