@@ -5,11 +5,11 @@
 
 hello_suite(documents/documents LABELS developer)               # the documents agree with the program and CI
 
-# It builds the image, as the image suite does, so the two run one at a time
-# under ctest -j; called once the suites are tests (hello_add_suites).
+# It builds the image, as the image suites do, so it takes their lock
+# (image/Image.cmake) under ctest -j; called once the suites are tests.
 function(hello_documents_lock)
-    if(TEST documents AND TEST image)
-        set_tests_properties(documents image PROPERTIES RESOURCE_LOCK image)
+    if(TEST documents)
+        set_tests_properties(documents PROPERTIES RESOURCE_LOCK image)
     endif()
 endfunction()
 cmake_language(DEFER CALL hello_documents_lock)

@@ -59,9 +59,9 @@
         ((EUID != 0)) || step "podman: runs a container here ${options[*]}" probe "${options[@]}"
         skipped "image: podman runs of the image ${options[*]}" "without root, $why"
     fi
-    # The workflow ran the suite under the machine's settings, where its runs skip.
+    # The workflow ran the suites under the machine's settings, where their runs skip.
     if [[ -n ${CONTAINERS_CONF-} ]] && probe >/dev/null; then
-        step "image: the release build's image suite, with podman's runs under CI's settings" ctest --preset release -R '^image$'
+        step "image: the release build's image suites, with podman's runs under CI's settings" ctest --preset release -R '^image-'
     fi
     step "image: $image_command, the images of $(targets_static_here | grep -vx release | tr '\n' ' ')and $manifest_command lists them with release's" \
         image_manifest
