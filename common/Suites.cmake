@@ -1,8 +1,9 @@
 # SPDX-FileCopyrightText: 2026 the hello developers
 # SPDX-License-Identifier: MIT
-# hello_suite(PATH... LABELS LABEL... [BUILDS TARGET...] [TIMEOUT SECONDS]): each PATH.bats as a CTest test,
-# labelled as common/README.md says, added once the top folder is read, when the variables of its environment
-# (below) are all set, and told of nothing but HELLO with HELLO_TEST_INSTALLED; it builds the TARGETs it runs.
+# hello_suite(PATH... LABELS LABEL... [BUILDS TARGET...] [TIMEOUT SECONDS] [LOCK NAME]): each PATH.bats as a
+# CTest test, run alone among the suites of its LOCK, labelled as common/README.md says, added once the top
+# folder is read, when the variables of its environment (below) are all set, and told of nothing but HELLO
+# with HELLO_TEST_INSTALLED; it builds the TARGETs it runs.
 
 # Not include(CTest): a plain configure looks for no valgrind.
 option(BUILD_TESTING "Build the tests" ON)
@@ -19,27 +20,27 @@ if(BUILD_TESTING)
 endif()
 
 function(hello_suite)
-    cmake_parse_arguments(PARSE_ARGV 0 suite "" "TIMEOUT" "LABELS;BUILDS")
+    cmake_parse_arguments(PARSE_ARGV 0 suite "" "TIMEOUT;LOCK" "LABELS;BUILDS")
     if(NOT suite_LABELS MATCHES "^((program|installed|developer);?)+$" OR NOT suite_UNPARSED_ARGUMENTS)
         message(FATAL_ERROR "hello_suite: expected PATH... LABELS LABEL... (program, installed or developer) "
-            "[BUILDS TARGET...] [TIMEOUT SECONDS], saw: ${ARGN}")
+            "[BUILDS TARGET...] [TIMEOUT SECONDS] [LOCK NAME], saw: ${ARGN}")
     endif()
     if(BUILD_TESTING AND BATS_EXECUTABLE)
         set_property(TARGET ${suite_BUILDS} PROPERTY EXCLUDE_FROM_ALL OFF)
         foreach(path IN LISTS suite_UNPARSED_ARGUMENTS)
             # A deferred call's arguments are read when it runs, so they are written in.
             cmake_language(EVAL CODE "cmake_language(DEFER DIRECTORY [[${PROJECT_SOURCE_DIR}]] CALL hello_add_suite
-                [[${path}]] [[${suite_TIMEOUT}]] [[${suite_LABELS}]])")
+                [[${path}]] [[${suite_TIMEOUT}]] [[${suite_LOCK}]] [[${suite_LABELS}]])")
         endforeach()
     endif()
 endfunction()
 
-function(hello_add_suite path timeout)
+function(hello_add_suite path timeout lock)
     get_filename_component(suite ${path} NAME)
     add_test(NAME ${suite} COMMAND ${BATS_EXECUTABLE} ${PROJECT_SOURCE_DIR}/${path}.bats)
     list(APPEND timeout 300)    # the first: the suite's or this
     list(GET timeout 0 timeout)
-    set_tests_properties(${suite} PROPERTIES LABELS "${ARGN}" TIMEOUT ${timeout})
+    set_tests_properties(${suite} PROPERTIES LABELS "${ARGN}" TIMEOUT ${timeout} RESOURCE_LOCK "${lock}")
     if(HELLO_TEST_INSTALLED)
         return()
     endif()

@@ -3,15 +3,9 @@
 # The targets image and manifest. Defines, for the suites, HELLO_IMAGE,
 # HELLO_IMAGE_ARCHIVE, HELLO_IMAGE_LIST, HELLO_PODMAN, and HELLO_NO_IMAGE.
 include(${PROJECT_SOURCE_DIR}/targets/Targets.cmake)
-hello_suite(image/image-none image/image-archive image/image-run image/image-copy image/image-manifest LABELS developer)
-# Those but image-none build the image here, as the documents suite does, so
-# they run one at a time under ctest -j; called once the suites are tests.
-function(hello_image_lock)
-    if(TEST image-archive)
-        set_tests_properties(image-archive image-run image-copy image-manifest PROPERTIES RESOURCE_LOCK image)
-    endif()
-endfunction()
-cmake_language(DEFER CALL hello_image_lock)
+# Those but image-none build the image here, as the documents suite does, one at a time.
+hello_suite(image/image-none LABELS developer)
+hello_suite(image/image-archive image/image-run image/image-copy image/image-manifest LABELS developer LOCK image)
 # The other presets may not be built yet: the table predicts their link.
 hello_targets(image_presets targets_static_here)
 foreach(preset IN LISTS image_presets)
