@@ -30,13 +30,13 @@ linked_sources ${linked_sources}
 ")
 
 set(HELLO_DIST ${PROJECT_BINARY_DIR}/dist CACHE PATH
-    "Where the target dist makes the release set, which the dist suite checks")
+    "Where the target dist makes the release set, which the dist suites check")
 add_custom_target(dist COMMAND ${PROJECT_SOURCE_DIR}/release-set/make-set ${PROJECT_BINARY_DIR} ${HELLO_DIST}
     COMMENT "Making the release set in ${HELLO_DIST}" USES_TERMINAL VERBATIM)
 add_custom_target(dist-sources COMMAND ${PROJECT_SOURCE_DIR}/release-set/add-sources ${HELLO_DIST}
     COMMENT "Adding to ${HELLO_DIST} the sources of the libraries linked into hello" USES_TERMINAL VERBATIM)
 
-hello_suite(release-set/archives LABELS developer)
+hello_suite(release-set/archives release-set/dist-sums release-set/dist-signature release-set/dist-build
+    release-set/dist-bill release-set/dist-bill-link release-set/dist-notices release-set/dist-sources LABELS developer)
 # Runs of make-set, which CI's presets make side by side, each under its emulator.
-hello_suite(release-set/dist LABELS developer TIMEOUT 1200)
-hello_suite(release-set/dist-kills LABELS developer TIMEOUT 1200)
+hello_suite(release-set/dist-failures release-set/dist-kills LABELS developer TIMEOUT 1200)

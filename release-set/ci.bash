@@ -3,7 +3,7 @@
 # CI's release sets, all with one SHA256SUMS: the release procedure's in a
 # clone; reprotest's two in another, by another user; one in a fresh Debian
 # 12 chroot with the bill's packages (root); one from the first's source
-# archive, no git. The first then passes each preset's dist suite.
+# archive, no git. The first then passes each preset's dist suites.
 # shellcheck shell=bash
 
 : "${scratch:?}" "${version:?}" # .ci/steps.bash's
@@ -98,14 +98,16 @@ no_git_set() {
 }
 archive_tests() { unpacked unpacked && GIT_CEILING_DIRECTORIES=$dist_dir/unpacked cmake --workflow --preset release; }
 
-# preset_suite PRESET: the dist suite in the first clone's build of PRESET,
+# preset_suite PRESET: the dist suites in the first clone's build of PRESET,
 # against the first set, with the image that the build tags where it makes
 # one (make-set's store went with its run); dist-kills too in the release's.
 preset_suite() {
     cd "$dist_dir/one/hello" && use_store "$dist_dir/$1-store"
     cmake --preset "$1" -DHELLO_DIST="$first" && cmake --build --preset "$1"
     [[ -z $(sed -n 's/^image_archive //p' "build/$1/dist.facts") ]] || cmake --build --preset "$1" --target image
-    ctest --preset "$1" --parallel 2 -R "^dist$([[ $1 != release ]] || echo '(-kills)?')\$"
+    local kills=(-E '^dist-kills$')
+    [[ $1 != release ]] || kills=()
+    ctest --preset "$1" --parallel 2 -R '^dist-' "${kills[@]}"
 }
 # signatures: a throwaway key signs a copy of the first set and a copy whose
 # SHA256SUMS differs; made again, the one keeps its signature, the other has none.
@@ -152,7 +154,7 @@ fi
 queue "dist: the first set's source archive, unpacked, makes a set with no git, of its SHA256SUMS" no_git_set
 queue "dist: the source archive, unpacked with no git, passes cmake --workflow --preset release" archive_tests
 for preset in $(target_rows | cut -d ' ' -f 1); do
-    queue "dist: the $preset build passes the dist suite$([[ $preset != release ]] || echo ' and dist-kills')" preset_suite "$preset"
+    queue "dist: the $preset build passes the dist suites$([[ $preset != release ]] || echo ' and dist-kills')" preset_suite "$preset"
 done
 queue "dist: a set made again keeps the signature of the same SHA256SUMS, and leaves none beside another" signatures
 queue "dist: dist-sources --check: each source package of the bill served, not listed, or its failing files named" sources_served

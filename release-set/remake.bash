@@ -1,6 +1,6 @@
 # SPDX-FileCopyrightText: 2026 the hello developers
 # SPDX-License-Identifier: MIT
-# What the suites that make a set again share (release-set/dist.bats,
+# What the suites that make a set again share (release-set/dist-failures.bats,
 # release-set/dist-kills.bats): whether make-set can, a copy of the set to make it
 # again in, and whether that copy is left as it was; whether a set is of
 # this build's commit and version.
