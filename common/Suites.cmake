@@ -77,7 +77,7 @@ function(hello_add_suite path timeout lock)
         HELLO_IMAGE_LIST=${HELLO_IMAGE_LIST}                # the manifest list the manifest target joins
         HELLO_LINKED_DIR=${HELLO_LINKED_DIR}                # the linked libraries' notices and licenses; empty when shared
         HELLO_LINKED_LICENSES=${HELLO_LINKED_LICENSES}      # the SPDX expression of hello as a whole (release-set/Linked.cmake)
-        HELLO_DIST=${HELLO_DIST}                            # the release set the dist suite checks (release-set/Dist.cmake)
+        HELLO_DIST=${HELLO_DIST}                            # the release set the dist suites check (release-set/Dist.cmake)
         HELLO_PODMAN=$<IF:$<BOOL:${HELLO_PODMAN}>,${HELLO_PODMAN},podman>
         HELLO_STRIP=${CMAKE_STRIP})
     set_tests_properties(${suite} PROPERTIES ENVIRONMENT "${environment}")
