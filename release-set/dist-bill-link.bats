@@ -88,13 +88,11 @@ needs_link_trace() {
 }
 
 @test "the bill names libgcc, the binutils of each tarball's machine, cmake and ninja, each once with its version" {
-    local tarball machine triplet missing native gcc
+    local tarball machine triplet missing gcc
     needs jq jq "the bill of materials cannot be read"
     needs gcc gcc "this machine's triplet cannot be told"
     # shellcheck source=targets/targets.bash
     source "$HELLO_SOURCE_DIR/targets/targets.bash"
-    # shellcheck disable=SC2034 # unread: the case fails where gcc cannot tell this machine's triplet
-    native=$(gcc -dumpmachine)
     gcc=$(jq -r '[.packages[].name | capture("^libgcc-(?<n>[0-9]+)-dev$").n][0] // "N"' "$bom")
     for tarball in $(listed | grep -e '^hello-[^/]*-Linux-[^/]*\.tar\.gz$'); do
         machine=${tarball%.tar.gz}
