@@ -1,6 +1,7 @@
 # SPDX-FileCopyrightText: 2026 the hello developers
 # SPDX-License-Identifier: MIT
-# The suite of the documents (hello_suite, common/Suites.cmake), a part of
-# the developers' house.
+# The suites of the documents (hello_suite, common/Suites.cmake), which the
+# developers' house adds.
 
-hello_suite(documents/documents LABELS developer LOCK image)  # the documents agree with the program and CI; builds the image
+hello_suite(documents/documents-program documents/documents-facts documents/documents-block LABELS developer)
+hello_suite(documents/documents-image LABELS developer LOCK image)  # builds the image, as the image suites do
