@@ -3,7 +3,7 @@
 # The targets image and manifest. Defines, for the suites, HELLO_IMAGE,
 # HELLO_IMAGE_ARCHIVE, HELLO_IMAGE_LIST, HELLO_PODMAN, and HELLO_NO_IMAGE.
 include(${PROJECT_SOURCE_DIR}/targets/Targets.cmake)
-# Those but image-none build the image here, as the documents suite does, one at a time.
+# Those but image-none build the image here, as documents-image does, one at a time.
 hello_suite(image/image-none LABELS developer)
 hello_suite(image/image-archive image/image-run image/image-copy image/image-manifest LABELS developer LOCK image)
 # The other presets may not be built yet: the table predicts their link.
