@@ -1,3 +1,6 @@
 # SPDX-FileCopyrightText: 2026 the hello developers
 # SPDX-License-Identifier: MIT
-hello_suite(releases/releases LABELS developer)   # releases/table is well formed, the documents agree with it, common/debian-release reads os-release
+# releases/table is well formed, and what cannot read it agrees with it: the documents' tables, the readers of
+# os-release and of the static column; release-chroot refuses a release that it does not list.
+hello_suite(releases/releases-table releases/releases-debian-release releases/releases-static releases/releases-chroot
+    LABELS developer)
