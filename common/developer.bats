@@ -106,8 +106,8 @@ suites() {
     [[ -n $program && $plain == "$program" ]] ||
         fail_case "expected a plain configure to define the suites labelled program in $HELLO_BUILD_DIR:" \
             "$program" "saw:" "$plain"
-    for suite in documents-program documents-image documents-facts documents-block targets archives dist \
-        image-none image-archive image-run image-copy image-manifest developer; do
+    for suite in $(cd "$HELLO_SOURCE_DIR" && basename -s .bats {documents,image,release-set,releases,targets}/*.bats \
+        common/developer.bats); do
         grep -qx "$suite" <<<"$developer" ||
             fail_case "expected the developers' build to label the suite $suite developer, saw:" "$developer"
     done
