@@ -48,8 +48,10 @@ archive_files() {
         fi
         notice=$folder/NOTICE
         [[ -f $notice ]] || fail_case "expected $archive to hold a NOTICE, saw none"
+        # REUSE-IgnoreStart
         grep -qxF "SPDX-License-Identifier: $expression" "$notice" ||
             fail_case "expected the NOTICE of $archive to give the bill's $expression, saw:" "$(cat "$notice")"
+        # REUSE-IgnoreEnd
         grep -q 'snapshot\.debian\.org' "$notice" ||
             fail_case "expected the NOTICE of $archive to say where Debian keeps every source, saw:" "$(cat "$notice")"
         # Each source package that the bill says the libraries came from.
