@@ -47,10 +47,8 @@ checks() {
     # shellcheck disable=SC2016 # the chroot's shell expands it
     step "$name: clang-tidy finds nothing in the C++ sources" \
         run_in "$root" bash -c 'clang-tidy -p build/clang --quiet $(git ls-files "*.cpp")'
-    # Testing's archive drops a package while it has a release-critical bug.
     if run_in "$root" apt-cache show hyperfine >/dev/null 2>&1; then
-        step "$name: startup/bench --quick still measures every command" run_in "$root" bash -c \
-            "DEBIAN_FRONTEND=noninteractive apt-get install -y -qq hyperfine >/dev/null && startup/bench --quick"
+        step "$name: startup/bench --quick still measures every command" run_in "$root" startup/bench --quick
     else
         skipped "$name: startup/bench --quick" "$1's archive has no hyperfine"
     fi
